@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("vesperholt");
+    return 0;
+}

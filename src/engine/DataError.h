@@ -1,0 +1,35 @@
+// A fault in the game's data: names the file, the key and the value, so a designer can find it.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+class DataError : public std::runtime_error {
+public:
+    DataError(const std::string& file, const std::string& key, const std::string& value,
+              const std::string& reason)
+        : std::runtime_error(file + ": " + key + ": " + value + ": " + reason),
+          file_(file),
+          key_(key),
+          value_(value),
+          reason_(reason) {}
+
+    const std::string& File() const { return file_; }
+    const std::string& Key() const { return key_; }
+    const std::string& Value() const { return value_; }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string file_, key_, value_, reason_;
+};
+
+// A short printable form of a JSON value for error messages.
+std::string Describe(const Json& value);
+
+}  // namespace engine

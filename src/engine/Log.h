@@ -1,0 +1,34 @@
+// The engine's log: plain text lines, no levels. Tests capture them; nothing secret is ever logged.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+void Log(std::string_view line);
+
+// While alive, every logged line is also appended to `lines`. Captures nest; the newest sees all.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::string>& Lines() const { return lines_; }
+    bool Contains(std::string_view text) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// Where lines go besides captures; stderr by default. The app may send them to a file.
+void SetLogSink(std::function<void(std::string_view)> sink);
+// Silences the default stderr sink (tests run quiet unless they fail).
+void SetLogEcho(bool echo);
+
+}  // namespace engine
