@@ -1,0 +1,7 @@
+#include "engine/World.h"
+
+namespace engine {
+
+void RegisterInputModule(World* /*world*/) {}
+
+}  // namespace engine

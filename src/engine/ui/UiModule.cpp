@@ -1,0 +1,10 @@
+#include "engine/Assets.h"
+#include "engine/World.h"
+
+namespace engine {
+
+// Called three times: with neither argument to register component types, with `assets` to add
+// asset libraries, with `world` to add the world's systems.
+void RegisterUiModule(Assets* /*assets*/, World* /*world*/) {}
+
+}  // namespace engine
