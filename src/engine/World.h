@@ -34,6 +34,13 @@ struct Application {
     void Quit() { quitRequested = true; }
 };
 
+// The size of what the game is drawn into, in pixels. The window backend keeps it current;
+// headless runs keep the default, a 16:9 phone held sideways.
+struct Screen {
+    int width = 1280;
+    int height = 720;
+};
+
 // An engine service that takes part in the frame (physics, input, animation, audio, drawing).
 class System {
 public:
@@ -63,6 +70,7 @@ public:
     const Assets& GetAssets() const { return assets_; }
     Time time;
     Application app;
+    Screen screen;
     // The fixed frame time of headless runs and tools, seconds.
     float frameTime = 1.0f / 60.0f;
 
