@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/Log.h"
@@ -15,9 +16,28 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 constexpr std::size_t kPreparedPerFrame = 16;
 }  // namespace
 
+bool ParsePlatform(std::string_view name, RuntimePlatform& out) {
+    static const std::pair<std::string_view, RuntimePlatform> names[] = {
+        {"Linux", RuntimePlatform::LinuxPlayer},   {"Windows", RuntimePlatform::WindowsPlayer},
+        {"OSX", RuntimePlatform::OSXPlayer},       {"Android", RuntimePlatform::Android},
+        {"iPhone", RuntimePlatform::IPhonePlayer},
+    };
+    for (auto& [n, p] : names)
+        if (n == name) {
+            out = p;
+            return true;
+        }
+    return false;
+}
+
 World::World(const Assets& assets)
     : assets_(assets), previousCurrent_(g_current), routines_(time.frameCount, time.time) {
     g_current = this;
+    // Tests and tools may take the phone paths on a desktop by naming the platform.
+    if (const char* p = std::getenv("VESPERHOLT_PLATFORM");
+        p && *p && !ParsePlatform(p, app.platform))
+        Log("VESPERHOLT_PLATFORM: unknown platform " + std::string(p) +
+            "; use Linux, Windows, OSX, Android or iPhone");
     InstallWorldSystems(*this);
 }
 

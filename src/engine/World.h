@@ -26,6 +26,9 @@ namespace engine {
 // The device the game believes it runs on. Settable so tests can take the phone paths.
 enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer };
 
+// Reads a platform name ("Linux", "Android", "iPhone", ...); false when the name is unknown.
+bool ParsePlatform(std::string_view name, RuntimePlatform& out);
+
 struct Application {
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     static constexpr int NEVER_SLEEP = -1;
