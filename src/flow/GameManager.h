@@ -1,0 +1,150 @@
+// The one game controller. Made once by the scene's Loader and kept across every reload of the
+// game scene; each load is one level. It holds what outlives a floor (seeds, run timer, story
+// flags, lists of things already used), runs the start-of-level presentation and gives every
+// registered ghost its turn each frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/FieldCodec.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class CanvasGroup;
+}
+
+namespace game {
+
+class BoardManager;
+class Enemy;
+
+class GameManager : public engine::Component {
+public:
+    static constexpr int LEVEL_SEED_COUNT = 1000;
+
+    static GameManager* instance;
+
+    // --- configuration (template) ---
+    float levelStartDelay = 5;
+    bool isDebugMode = false;
+    bool isFreeGame = false;
+    engine::TextAsset GameSeedFile;
+    std::string GameSeed;
+    std::string EndGameBackgroundSound;  // a clip name
+    bool playerIsKillable = true;
+    bool buildStartingBathroom = false;
+    bool buildStartingHallway = false;
+    float freeAchivementTime2 = 120;
+    float freeAchivementTime3 = 300;
+    float freeAchivementTime4 = 600;
+
+    // --- level state ---
+    int level = 0;
+    std::vector<int> LevelSeeds = std::vector<int>(LEVEL_SEED_COUNT, 0);
+    std::vector<engine::Ref<Enemy>> enemies;
+    bool enemiesMoving = false;
+    bool doingSetup = true;
+    std::vector<int> floorUsedArt;
+    std::vector<int> floorUsedNews;
+    std::vector<int> gameUsedWordsOnSubsequentWakeUp;
+    std::vector<int> gameUsedWordsOnStartingTVOn;
+    std::vector<int> gameUsedWordsOnStartingTVOff;
+    std::vector<int> gameUsedWordsOnBedroomTVOn;
+    int playerFoodPoints = 1;
+
+    // --- run timer ---
+    bool isCounting = false;
+    float timeAlive = 0;
+    bool isfreeAchivementTime2 = false;
+    bool isfreeAchivementTime3 = false;
+    bool isfreeAchivementTime4 = false;
+    bool worldIsGlitching = false;
+
+    // --- story flags ---
+    bool isBathroomGhostDead = false;
+    bool isBedroomGhostDead = false;
+    bool whatWasIsBathroomGhostDead = false;
+    bool whatWasIsBedroomGhostDead = false;
+    bool isGameOver = false;
+    bool isGameWon = false;
+    bool fell = false;
+    bool died = false;
+    bool hasSaidSomethingAboutFalling = false;
+    bool hasSaidSomethingAboutDying = false;
+    bool isDoorStuck = true;
+    bool isStartingCutscene = false;
+    bool isStartingFreeGameCinematic = false;
+    bool hasDoneFreeGameCinematic = false;
+    bool warningSplashIsFading = false;
+
+    // --- cached scene objects ---
+    BoardManager* boardScript = nullptr;
+    engine::Ref<engine::GameObject> splashScreen, floorText, floorImage, warningSplash, eyes, topLid, botLid;
+    engine::Ref<engine::GameObject> leaderboardButton, runLeaderboardButton, achievementsButton, runAchievementsButton;
+
+    // --- operations other parts call ---
+    void AddEnemyToList(Enemy* script);
+    void StartCounting();
+    void StopCounting();
+    bool GetIsReadyToPlay() const { return !doingSetup; }
+    int GetLevel() const { return level; }
+    const std::string& GetGameSeed() const { return GameSeed; }
+    void SetLevelSeeds();
+    int GetLevelSeed();
+    void ApplyLevelSeed();
+    void ApplyGameSeed();
+    // The seed the game seed text gives: position-weighted sum of its UTF-16 code units, negated
+    // when even.
+    static int SeedFromText(const std::string& utf8);
+
+    void ChangeRoomTopDoor(engine::Vec2 doorPos);
+    void ChangeRoomBotDoor(engine::Vec2 doorPos);
+    void ChangeRoomLeftDoor(engine::Vec2 doorPos);
+    void ChangeRoomRightDoor(engine::Vec2 doorPos);
+
+    void SetIsBathroomGhostDead(bool dead);
+    void SetIsBedroomGhostDead(bool dead);
+    bool GetIsBathroomGhostDead() const { return isBathroomGhostDead; }
+    bool GetIsBedroomGhostDead() const { return isBedroomGhostDead; }
+    void setIsDoorStuck(bool stuck);
+    bool isWorldGlitching() const;
+    bool HasWinConditionBeenMet() const { return isBedroomGhostDead && isBathroomGhostDead; }
+    void HideSplashScreen();
+
+    // Shared fade of a canvas group: the alpha moves by 1.0 per `duration`, at the end of each
+    // frame, and lands on `endAlpha`.
+    static engine::Routine FadeCanvas(engine::Ref<engine::CanvasGroup> group, float startAlpha,
+                                      float endAlpha, float duration);
+
+    // --- steps ---
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void OnSceneLoaded(const std::string& scene);
+    void StartGameManager();
+    void StartGame();
+    void InitGame();
+    void DisplayEndingRoomLevel();
+    void HideLevelImage();
+    void MoveEnemies();
+
+private:
+    void HideServicesButtons();
+    engine::GameObject* FindCached(engine::Ref<engine::GameObject>& cache, const char* name);
+    void PickSeedFromList();
+    engine::Routine FadeWarningSpash();
+    engine::Routine OpenLid(const char* name);
+    engine::Routine HideLevelImageWithFade();
+
+    int sceneLoadedSubscription_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,18 @@
+// The ghost base: what the game controller's turn loop needs of every ghost. Each ghost kind
+// overrides MoveEnemy; the waiting between moves lives here.
+#pragma once
+
+#include "engine/Component.h"
+
+namespace game {
+
+class Enemy : public engine::Component {
+public:
+    // True while the ghost pauses between moves; the turn loop skips it then.
+    bool isWaitingToMove = false;
+
+    // One turn: decide and start a move. Called at most once per frame by the controller.
+    virtual void MoveEnemy() {}
+};
+
+}  // namespace game
