@@ -4,11 +4,14 @@
 
 namespace game {
 
+void RegisterFlowComponents();
+
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterFlowComponents();
 }
 
 }  // namespace game

@@ -20,7 +20,7 @@ class CanvasGroup;
 
 namespace game {
 
-class BoardManager;
+class FloorBuilder;
 class Enemy;
 
 class GameManager : public engine::Component {
@@ -83,9 +83,11 @@ public:
     bool warningSplashIsFading = false;
 
     // --- cached scene objects ---
-    BoardManager* boardScript = nullptr;
-    engine::Ref<engine::GameObject> splashScreen, floorText, floorImage, warningSplash, eyes, topLid, botLid;
-    engine::Ref<engine::GameObject> leaderboardButton, runLeaderboardButton, achievementsButton, runAchievementsButton;
+    FloorBuilder* boardScript = nullptr;  // the floor generator on this object
+    engine::Ref<engine::GameObject> splashScreen, floorText, floorImage, warningSplash, eyes,
+        topLid, botLid;
+    engine::Ref<engine::GameObject> leaderboardButton, runLeaderboardButton, achievementsButton,
+        runAchievementsButton;
 
     // --- operations other parts call ---
     void AddEnemyToList(Enemy* script);
@@ -135,6 +137,14 @@ public:
     void DisplayEndingRoomLevel();
     void HideLevelImage();
     void MoveEnemies();
+
+    // Presentation helpers: the UI element of a scene object, each a no-op when it is missing.
+    static void SetText(engine::GameObject* object, const std::string& text);
+    static void FadeText(engine::GameObject* object, float alpha, float duration);
+    static float TextAlpha(engine::GameObject* object);
+    static void SetImageAlpha(engine::GameObject* object, float alpha);
+    static void FadeImage(engine::GameObject* object, float alpha, float duration);
+    static float ImageAlpha(engine::GameObject* object);
 
 private:
     void HideServicesButtons();

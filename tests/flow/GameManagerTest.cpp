@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <set>
+
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "flow/GameManager.h"
+#include "ghosts/Enemy.h"
+#include "support/GameAssets.h"
+
+using namespace engine;
+using game::GameManager;
+
+namespace {
+
+// A ghost that only counts its turns.
+class CountingGhost : public game::Enemy {
+public:
+    int turns = 0;
+    void MoveEnemy() override { ++turns; }
+};
+
+class Controller : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameManager::instance = nullptr;
+        world = std::make_unique<World>(testing_support::GameAssets());
+    }
+    void TearDown() override {
+        world.reset();
+        GameManager::instance = nullptr;
+    }
+    GameManager* LoadFloor() {
+        world->LoadSceneNow("floor");
+        return GameManager::instance;
+    }
+    std::unique_ptr<World> world;
+};
+
+TEST(GameSeed, WeightedSumOfUtf16Units) {
+    struct Case {
+        const char* text;
+        std::int32_t seed;
+    };
+    for (const Case& c : {Case{"abc", -590}, Case{"a", 97}, Case{"", 0}, Case{"ab", 293},
+                          Case{"\xC3\xA9", 233},                // é, one unit
+                          Case{"\xF0\x9F\x98\x80", 169021}}) {  // an emoji: a surrogate pair
+        EXPECT_EQ(GameManager::SeedFromText(c.text), c.seed) << c.text;
+    }
+    // A long text wraps around like a 32-bit sum.
+    std::string longText(70000, 'z');
+    std::uint64_t sum = 0;
+    for (std::uint64_t i = 1; i <= longText.size(); ++i) sum += i * 'z';
+    auto wrapped = static_cast<std::uint32_t>(sum);
+    if (wrapped % 2 == 0) wrapped = 0u - wrapped;
+    EXPECT_EQ(GameManager::SeedFromText(longText), static_cast<std::int32_t>(wrapped));
+}
+
+TEST_F(Controller, FirstLoadStartsTheControllerAndReloadsCountLevels) {
+    GameManager* gm = LoadFloor();
+    ASSERT_NE(gm, nullptr) << "the Loader made the controller and the load notification started it";
+    EXPECT_EQ(gm->level, 1);
+    EXPECT_TRUE(gm->doingSetup);
+    EXPECT_FALSE(gm->GameSeed.empty()) << "a seed was picked from the list";
+    EXPECT_EQ(world->app.sleepTimeout, Application::NEVER_SLEEP);
+    EXPECT_EQ(world->Find("FloorImage"), nullptr) << "the floor card is hidden on the first level";
+    EXPECT_NE(world->Find("SplashScreen"), nullptr);
+    const std::vector<int> seeds = gm->LevelSeeds;
+
+    world->ReloadScene();
+    world->StepFrames(1);
+    EXPECT_EQ(GameManager::instance, gm) << "the controller survives the reload";
+    EXPECT_EQ(gm->level, 2);
+    EXPECT_NE(world->Find("FloorImage"), nullptr) << "later levels show the floor card";
+    EXPECT_EQ(world->Find("SplashScreen"), nullptr);
+    EXPECT_EQ(gm->LevelSeeds, seeds);
+    EXPECT_EQ(world->FindGameObjectsWithTag("GameController").size(), 1u)
+        << "the reloaded scene's Loader makes no second controller";
+}
+
+TEST_F(Controller, SameGameSeedSameLevelSeedsAndRefillAtTheEnd) {
+    GameManager* gm = LoadFloor();
+    gm->GameSeed = "abc";
+    gm->ApplyGameSeed();
+    const std::vector<int> first = gm->LevelSeeds;
+    Random::InitState(12345);
+    gm->ApplyGameSeed();
+    EXPECT_EQ(gm->LevelSeeds, first);
+    Random::InitState(-590);
+    EXPECT_EQ(Random::Range(INT_MAX, INT_MIN), first[0]);
+
+    gm->level = GameManager::LEVEL_SEED_COUNT;
+    int seed = gm->GetLevelSeed();
+    EXPECT_EQ(gm->level, 1);
+    EXPECT_EQ(seed, gm->LevelSeeds[1]);
+    EXPECT_NE(gm->LevelSeeds, first) << "the refill continues the generator's sequence";
+}
+
+TEST_F(Controller, SeedListPicksOneOfItsPiecesUntrimmed) {
+    GameManager* gm = LoadFloor();
+    gm->GameSeedFile.text = "a, b,c";
+    std::set<std::string> seen;
+    for (int i = 0; i < 60; ++i) {
+        gm->GameSeed.clear();
+        Random::InitState(i);
+        world->ReloadScene();
+        gm->level = 0;  // the next load is a new game, which picks again
+        world->StepFrames(1);
+        seen.insert(gm->GameSeed);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"a", " b", "c"}));
+    gm->GameSeed = "fixed";
+    gm->level = 0;
+    world->ReloadScene();
+    world->StepFrames(1);
+    EXPECT_EQ(gm->GameSeed, "fixed");
+}
+
+TEST_F(Controller, RunTimerThresholds) {
+    GameManager* gm = LoadFloor();
+    struct Case {
+        float at;
+        bool two, three, four;
+    };
+    for (const Case& c : {Case{119, false, false, false}, Case{130, true, false, false},
+                          Case{310, true, true, false}, Case{601, true, true, true}}) {
+        gm->StartCounting();
+        gm->isfreeAchivementTime2 = gm->isfreeAchivementTime3 = gm->isfreeAchivementTime4 = false;
+        gm->worldIsGlitching = false;
+        // Climb to the mark in steps, as the game does, so each threshold is passed in order.
+        for (float t = 0; t < c.at; t += 10) {
+            gm->timeAlive = t;
+            world->StepFrames(1);
+        }
+        gm->timeAlive = c.at;
+        world->StepFrames(1);
+        EXPECT_EQ(gm->isfreeAchivementTime2, c.two) << c.at;
+        EXPECT_EQ(gm->isfreeAchivementTime3, c.three) << c.at;
+        EXPECT_EQ(gm->isfreeAchivementTime4, c.four) << c.at;
+        EXPECT_EQ(gm->worldIsGlitching, c.four) << c.at;
+        EXPECT_EQ(gm->isWorldGlitching(), c.four);
+    }
+    gm->StopCounting();
+    float frozen = gm->timeAlive;
+    world->StepFrames(5);
+    EXPECT_EQ(gm->timeAlive, frozen);
+}
+
+TEST_F(Controller, GhostTurnsSkipWaitersAndDropTheDestroyed) {
+    GameManager* gm = LoadFloor();
+    std::vector<CountingGhost*> ghosts;
+    for (const char* n : {"G1", "G2", "G3"}) {
+        auto* g = world->CreateObject(n)->AddComponent<CountingGhost>();
+        gm->AddEnemyToList(g);
+        ghosts.push_back(g);
+    }
+    gm->doingSetup = false;
+    world->StepFrames(2);
+    for (auto* g : ghosts) EXPECT_EQ(g->turns, 2);
+
+    ghosts[0]->isWaitingToMove = true;
+    world->Destroy(&ghosts[1]->gameObject());
+    world->StepFrames(1);  // G2 goes at the end of this frame
+    world->StepFrames(1);
+    EXPECT_EQ(ghosts[0]->turns, 2) << "a waiting ghost takes no turn";
+    EXPECT_EQ(ghosts[2]->turns, 4) << "the ghost after a dropped one keeps its turn";
+    EXPECT_EQ(gm->enemies.size(), 2u);
+    EXPECT_FALSE(gm->enemiesMoving);
+
+    gm->isGameOver = true;
+    world->StepFrames(1);
+    EXPECT_EQ(ghosts[2]->turns, 4) << "no turns after a game over";
+}
+
+TEST_F(Controller, EscapeQuitsOnlyWhenPlaying) {
+    GameManager* gm = LoadFloor();
+    auto press = [&] {
+        Input::Of(*world).PressKey(KeyCode::Escape);
+        Input::Of(*world).ReleaseKey(KeyCode::Escape);
+        world->StepFrames(1);
+    };
+    press();
+    EXPECT_FALSE(world->app.quitRequested) << "ignored during setup";
+    gm->doingSetup = false;
+    gm->isGameOver = true;
+    press();
+    EXPECT_FALSE(world->app.quitRequested) << "ignored after a game over";
+    gm->isGameOver = false;
+    press();
+    EXPECT_TRUE(world->app.quitRequested);
+}
+
+TEST_F(Controller, GhostFlagsAndTheirLogLine) {
+    GameManager* gm = LoadFloor();
+    LogCapture log;
+    gm->SetIsBedroomGhostDead(true);
+    EXPECT_TRUE(log.Contains("SetIsBedroomGhostDead True"));
+    EXPECT_FALSE(gm->HasWinConditionBeenMet());
+    EXPECT_FALSE(gm->isWorldGlitching());
+    gm->SetIsBathroomGhostDead(true);
+    EXPECT_TRUE(gm->HasWinConditionBeenMet());
+    EXPECT_TRUE(gm->isWorldGlitching());
+    // A new game restores the flags the template started with.
+    gm->level = 0;
+    world->ReloadScene();
+    world->StepFrames(1);
+    EXPECT_FALSE(gm->GetIsBathroomGhostDead());
+    EXPECT_FALSE(gm->GetIsBedroomGhostDead());
+}
+
+}  // namespace
