@@ -159,3 +159,30 @@ TEST(Templates, BadProjectFileNamesItsKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FieldOverrides, ApplyToEveryComponentOfTheTypeMadeFromData) {
+    World world(testing_support::EngineTestAssets());
+    std::string error;
+    ASSERT_TRUE(world.AddFieldOverride("Probe.count=42", &error)) << error;
+    ASSERT_TRUE(world.AddFieldOverride("Probe.label=plain words", &error)) << error;
+    GameObject* thing = world.Instantiate("Thing");
+    EXPECT_EQ(thing->GetComponent<Probe>()->count, 42);
+    EXPECT_EQ(thing->GetComponent<Probe>()->label, "plain words");
+    EXPECT_EQ(thing->FindChild("Inner")->GetComponent<Probe>()->count, 42);
+
+    struct Bad {
+        const char* assignment;
+        const char* message;
+    };
+    for (const Bad& b : {Bad{"Probe.count", "expected Component.field=value"},
+                         Bad{"Nobody.count=1", "unknown component Nobody"},
+                         Bad{"Probe.nothing=1", "Probe has no field nothing"},
+                         Bad{"Probe.count=many", "\"many\": expected a whole number"}}) {
+        EXPECT_FALSE(world.AddFieldOverride(b.assignment, &error)) << b.assignment;
+        EXPECT_NE(error.find(b.message), std::string::npos) << error;
+    }
+}
+
+}  // namespace
