@@ -194,6 +194,7 @@ void RenderSystem::DrawUiElement(const UiElement& e) {
     item.sortingOrder = e.canvas->sortingOrder;
     const Sprite* sprite = nullptr;
     if (const auto* text = dynamic_cast<const Text*>(&g)) {
+        if (text->text.empty()) return;
         item.kind = DrawKind::Text;
         item.text = text->text;
         item.font = text->font;

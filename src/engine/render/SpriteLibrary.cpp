@@ -339,6 +339,8 @@ Resolved Loader::Work(const std::string& name, const RawSprite& raw, int depth) 
 }
 
 void Loader::Build(std::map<std::string, Sprite, std::less<>>& out) {
+    // A palette no sprite uses yet is still checked: it will be used by the next sprite drawn.
+    for (auto& [name, p] : palettes_) ResolvePalette(name, 0);
     for (auto& [name, raw] : raw_) {
         const Resolved& r = ResolveSprite(name, 0);
         Sprite s;
