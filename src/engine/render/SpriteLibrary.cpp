@@ -300,6 +300,9 @@ Resolved Loader::Work(const std::string& name, const RawSprite& raw, int depth) 
     for (std::size_t i = 0; i < r.rows.size(); ++i) {
         for (char ch : r.rows[i]) {
             if (r.palette.count(ch)) continue;
+            if (body.contains("rows") && (ch < 0x20 || ch > 0x7e))
+                Fail(file, key + ".rows[" + std::to_string(i) + "]", r.rows[i],
+                     "rows are written in printable ASCII characters only");
             if (body.contains("rows"))
                 Fail(file, key + ".rows[" + std::to_string(i) + "]", r.rows[i],
                      Quoted(ch) + " is not in palette " + r.paletteName);
