@@ -5,6 +5,7 @@
 namespace game {
 
 void RegisterFlowComponents();
+void RegisterActorComponents();
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
@@ -12,6 +13,7 @@ void RegisterGameComponents() {
     if (done) return;
     done = true;
     RegisterFlowComponents();
+    RegisterActorComponents();
 }
 
 }  // namespace game
