@@ -24,7 +24,8 @@ std::unique_ptr<AudioBackend> AudioSystem::MakeBackend() {
 }
 
 AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioBackend> backend)
-    : world_(world), backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {}
+    : world_(world),
+      backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {}
 
 AudioSystem::~AudioSystem() {
     // Sources normally leave with their objects first; any left over must not call back here.
@@ -55,8 +56,8 @@ std::vector<PlayEvent> AudioSystem::PlaysThisFrame() const {
 }
 
 int AudioSystem::CountPlays(std::string_view clip) const {
-    return static_cast<int>(
-        std::count_if(log_.begin(), log_.end(), [&](const PlayEvent& e) { return e.clip == clip; }));
+    return static_cast<int>(std::count_if(log_.begin(), log_.end(),
+                                          [&](const PlayEvent& e) { return e.clip == clip; }));
 }
 
 AudioBackend::ClipId AudioSystem::Upload(const std::shared_ptr<const AudioClip>& clip) {

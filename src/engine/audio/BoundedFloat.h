@@ -18,8 +18,8 @@ struct BoundedFloat {
     float value = LO;
 
     constexpr BoundedFloat() = default;
-    constexpr BoundedFloat(float v) : value(v) {}            // NOLINT: reads as a float
-    constexpr operator float() const { return value; }       // NOLINT: reads as a float
+    constexpr BoundedFloat(float v) : value(v) {}       // NOLINT: reads as a float
+    constexpr operator float() const { return value; }  // NOLINT: reads as a float
     BoundedFloat& operator+=(float d) { return value += d, *this; }
     BoundedFloat& operator-=(float d) { return value -= d, *this; }
     BoundedFloat& operator*=(float d) { return value *= d, *this; }

@@ -27,7 +27,7 @@ public:
     explicit NoiseSource(std::uint64_t seed);
     std::uint32_t Next();
     float Uniform() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }  // [0,1)
-    float Bipolar() { return Uniform() * 2.0f - 1.0f; }                                  // [-1,1)
+    float Bipolar() { return Uniform() * 2.0f - 1.0f; }                                 // [-1,1)
 
 private:
     std::uint64_t state_;
@@ -44,7 +44,8 @@ public:
     float Unipolar(double t) const;
 
 private:
-    float Smooth(double t) const;  // random: smooth steps between values drawn `rate` times a second
+    float Smooth(
+        double t) const;  // random: smooth steps between values drawn `rate` times a second
     Lfo lfo_;
     std::uint64_t seed_;
 };

@@ -36,8 +36,8 @@ const std::vector<std::string_view> COMMON_KEYS = {
 const std::vector<std::string_view> TONE_KEYS = {"wave",   "duty",  "freq",   "ratio",
                                                  "detune", "sweep", "vibrato"};
 const std::vector<std::string_view> GROUP_KEYS = {"layers"};
-const std::vector<std::string_view> NOTES_KEYS = {"notes",     "melody", "instrument",
-                                                  "tempo",     "gate",   "transpose"};
+const std::vector<std::string_view> NOTES_KEYS = {"notes", "melody", "instrument",
+                                                  "tempo", "gate",   "transpose"};
 const std::vector<std::string_view> CLIP_KEYS = {"sound", "pitch", "root"};
 
 Layer ParseLayer(const Json& v, const LoadContext& ctx, const Scope& scope);
@@ -54,7 +54,7 @@ Envelope ParseEnvelope(const Json& v, const LoadContext& ctx) {
         return e;
     }
     ExpectObject(v, ctx, "expected {attack, decay, sustain, release} or a list of the four");
-    CheckKeys(v, ctx, {{"attack", "decay", "sustain", "release", "curve"}});
+    CheckKeys(v, ctx, {"attack", "decay", "sustain", "release", "curve"});
     e.attack = SecondsKey(v, "attack", ctx, 0.003f, 0, 60);
     e.decay = SecondsKey(v, "decay", ctx, 0, 0, 60);
     e.sustain = NumberKey(v, "sustain", ctx, 1, 0, 1);
@@ -66,7 +66,7 @@ Envelope ParseEnvelope(const Json& v, const LoadContext& ctx) {
 Lfo ParseLfo(const Json& v, const LoadContext& ctx, float defaultDepth, float maxDepth,
              const char* depthUnit) {
     ExpectObject(v, ctx, "expected {rate, depth, wave}");
-    CheckKeys(v, ctx, {{"rate", "depth", "wave"}});
+    CheckKeys(v, ctx, {"rate", "depth", "wave"});
     Lfo l;
     l.rate = NeedKey(v, "rate", ctx, [&](const Json& x, const LoadContext& c) {
         return Number(x, c, 0.01f, 100, "Hz");
@@ -80,10 +80,8 @@ Lfo ParseLfo(const Json& v, const LoadContext& ctx, float defaultDepth, float ma
 
 Filter ParseFilterBody(const Json& v, const LoadContext& ctx, std::string_view type) {
     Filter f;
-    static const std::vector<std::string_view> TYPES = {"lowpass", "highpass", "bandpass",
-                                                        "notch"};
-    f.type = static_cast<FilterType>(
-        std::find(TYPES.begin(), TYPES.end(), type) - TYPES.begin());
+    static const std::vector<std::string_view> TYPES = {"lowpass", "highpass", "bandpass", "notch"};
+    f.type = static_cast<FilterType>(std::find(TYPES.begin(), TYPES.end(), type) - TYPES.begin());
     f.cutoff = NeedKey(v, "cutoff", ctx, Frequency);
     if (v.contains("to")) f.to = Frequency(v["to"], Child(ctx, "to"));
     f.curve = CurveKey(v, ctx, Curve::Exponential);
@@ -106,9 +104,8 @@ Filter ParseFilterBody(const Json& v, const LoadContext& ctx, std::string_view t
 
 Filter ParseFilter(const Json& v, const LoadContext& ctx) {
     ExpectObject(v, ctx, "expected {type, cutoff, ...}");
-    CheckKeys(v, ctx, {{"type", "cutoff", "to", "curve", "time", "q", "poles"}});
-    static const std::vector<std::string_view> TYPES = {"lowpass", "highpass", "bandpass",
-                                                        "notch"};
+    CheckKeys(v, ctx, {"type", "cutoff", "to", "curve", "time", "q", "poles"});
+    static const std::vector<std::string_view> TYPES = {"lowpass", "highpass", "bandpass", "notch"};
     if (!v.contains("type")) Missing(ctx, "type", "a filter needs a type: " + Join(TYPES));
     std::size_t t = Choice(v["type"], Child(ctx, "type"), TYPES);
     return ParseFilterBody(v, ctx, TYPES[t]);
@@ -124,39 +121,39 @@ Effect ParseEffect(const Json& v, const LoadContext& ctx) {
     switch (t) {
         case 0:
             e.type = EffectType::Echo;
-            CheckKeys(v, ctx, {{"type", "delay", "feedback", "mix"}});
+            CheckKeys(v, ctx, {"type", "delay", "feedback", "mix"});
             e.delay = SecondsKey(v, "delay", ctx, 0.25f, 0.001f, 5);
             e.feedback = NumberKey(v, "feedback", ctx, 0.4f, 0, 0.95f);
             e.mix = NumberKey(v, "mix", ctx, 0.5f, 0, 1);
             break;
         case 1:
             e.type = EffectType::Reverb;
-            CheckKeys(v, ctx, {{"type", "time", "damp", "mix"}});
+            CheckKeys(v, ctx, {"type", "time", "damp", "mix"});
             e.time = SecondsKey(v, "time", ctx, 1.5f, 0.05f, 20);
             e.damp = NumberKey(v, "damp", ctx, 0.4f, 0, 1);
             e.mix = NumberKey(v, "mix", ctx, 0.3f, 0, 1);
             break;
         case 2:
             e.type = EffectType::Distort;
-            CheckKeys(v, ctx, {{"type", "drive"}});
+            CheckKeys(v, ctx, {"type", "drive"});
             e.drive = NumberKey(v, "drive", ctx, 4, 1, 100);
             break;
         case 3: {
             e.type = EffectType::Crush;
-            CheckKeys(v, ctx, {{"type", "bits", "rate"}});
+            CheckKeys(v, ctx, {"type", "bits", "rate"});
             e.bits = static_cast<int>(IntegerKey(v, "bits", ctx, 8, 1, 16));
             e.rate = NumberKey(v, "rate", ctx, 11025, 100, AudioClip::SAMPLE_RATE, "Hz");
             break;
         }
         case 4:
             e.type = EffectType::Ring;
-            CheckKeys(v, ctx, {{"type", "freq", "mix"}});
+            CheckKeys(v, ctx, {"type", "freq", "mix"});
             e.freq = NeedKey(v, "freq", ctx, Frequency);
             e.mix = NumberKey(v, "mix", ctx, 1, 0, 1);
             break;
         default:
             e.type = EffectType::Filter;
-            CheckKeys(v, ctx, {{"type", "cutoff", "to", "curve", "time", "q", "poles"}});
+            CheckKeys(v, ctx, {"type", "cutoff", "to", "curve", "time", "q", "poles"});
             e.filter = ParseFilterBody(v, ctx, TYPES[t]);
             break;
     }
@@ -172,7 +169,7 @@ std::vector<Effect> ParseEffects(const Json& v, const LoadContext& ctx) {
 
 Repeat ParseRepeat(const Json& v, const LoadContext& ctx) {
     ExpectObject(v, ctx, "expected {count, every, decay, jitter, vary}");
-    CheckKeys(v, ctx, {{"count", "every", "decay", "jitter", "vary"}});
+    CheckKeys(v, ctx, {"count", "every", "decay", "jitter", "vary"});
     Repeat r;
     r.count = static_cast<int>(IntegerKey(v, "count", ctx, 1, 1, MAX_REPEATS));
     if (r.count > 1 && !v.contains("every"))
@@ -231,13 +228,14 @@ std::vector<Note> ParseNoteList(const Json& v, const LoadContext& ctx, float bea
             if (n.size() == 4) note.velocity = Number(n[3], At(c, 3), 0, 1);
         } else {
             ExpectObject(n, c, "expected [pitch, at, length] or {note, at, len, vel}");
-            CheckKeys(n, c, {{"note", "at", "len", "vel"}});
+            CheckKeys(n, c, {"note", "at", "len", "vel"});
             if (!n.contains("note")) Missing(c, "note", "a note needs a pitch");
             note.freqs = ParsePitches(n["note"], Child(c, "note"));
             note.at = NumberKey(n, "at", c, 0, 0, 10000, "beats") * beat;
-            note.len = NeedKey(n, "len", c, [](const Json& x, const LoadContext& xc) {
-                           return Number(x, xc, 0.001f, 10000, "beats");
-                       }) *
+            note.len = NeedKey(n, "len", c,
+                               [](const Json& x, const LoadContext& xc) {
+                                   return Number(x, xc, 0.001f, 10000, "beats");
+                               }) *
                        beat;
             note.velocity = NumberKey(n, "vel", c, 1, 0, 1);
         }
@@ -285,7 +283,8 @@ std::vector<Note> ParseMelody(const Json& v, const LoadContext& ctx, float beat)
             std::size_t from = 0;
             while (true) {
                 std::size_t plus = pitch.find('+', from);
-                std::string part = pitch.substr(from, plus == std::string::npos ? plus : plus - from);
+                std::string part =
+                    pitch.substr(from, plus == std::string::npos ? plus : plus - from);
                 std::optional<float> f = NoteFrequency(part);
                 if (!f) {
                     auto hz = ParseFloat(part);
@@ -310,8 +309,8 @@ std::vector<Note> ParseMelody(const Json& v, const LoadContext& ctx, float beat)
 }
 
 void ParseTone(Layer& l, const Json& v, const LoadContext& ctx, const Scope& scope) {
-    static const std::vector<std::string_view> WAVES = {
-        "sine", "square", "saw", "triangle", "white", "pink", "brown", "noise"};
+    static const std::vector<std::string_view> WAVES = {"sine",  "square", "saw",   "triangle",
+                                                        "white", "pink",   "brown", "noise"};
     std::size_t w = Choice(v["wave"], Child(ctx, "wave"), WAVES);
     l.wave = w == 7 ? Wave::White : static_cast<Wave>(w);
     if (IsNoise(l.wave)) {
@@ -334,7 +333,7 @@ void ParseTone(Layer& l, const Json& v, const LoadContext& ctx, const Scope& sco
             const Json& s = v["sweep"];
             LoadContext sc = Child(ctx, "sweep");
             ExpectObject(s, sc, "expected {to, curve, time} or {by, curve, time}");
-            CheckKeys(s, sc, {{"to", "by", "curve", "time"}});
+            CheckKeys(s, sc, {"to", "by", "curve", "time"});
             if (s.contains("to") == s.contains("by"))
                 sc.Fail(s, "a sweep needs \"to\" (Hz or a note) or \"by\" (semitones), not both");
             Sweep sw;
@@ -429,8 +428,9 @@ Layer ParseLayer(const Json& v, const LoadContext& ctx, const Scope& scope) {
             for (auto& n : l.notes)
                 for (auto& f : n.freqs) f = std::clamp(f * shift, 1.0f, 20000.0f);
             if (!v.contains("instrument"))
-                Missing(ctx, "instrument", "notes need an instrument: a layer such as "
-                                           "{\"wave\": \"triangle\", \"envelope\": [...]}");
+                Missing(ctx, "instrument",
+                        "notes need an instrument: a layer such as "
+                        "{\"wave\": \"triangle\", \"envelope\": [...]}");
             Scope inner = scope;
             inner.depth = scope.depth + 1;
             inner.hasFreq = inner.hasDuration = inner.inInstrument = true;
@@ -464,16 +464,16 @@ Recipe ParseRecipe(const std::string& name, const Json& body, const std::string&
     ctx.key = name;
     ExpectObject(body, ctx, "expected a sound recipe {layers: [...], ...}");
     CheckKeys(body, ctx,
-              {{"layers", "length", "tempo", "seed", "peak", "normalize", "fadeIn", "fadeOut",
-                "loopCrossfade", "effects"}});
+              {"layers", "length", "tempo", "seed", "peak", "normalize", "fadeIn", "fadeOut",
+               "loopCrossfade", "effects"});
     Recipe r;
     r.name = name;
     r.file = file;
     if (body.contains("length"))
         r.length = Seconds(body["length"], Child(ctx, "length"), 0.001f, MAX_CLIP_SECONDS);
-    r.seed = body.contains("seed") ? static_cast<std::uint32_t>(
-                                         IntegerKey(body, "seed", ctx, 0, 0, 4294967295ll))
-                                   : static_cast<std::uint32_t>(Fnv1a(name));
+    r.seed = body.contains("seed")
+                 ? static_cast<std::uint32_t>(IntegerKey(body, "seed", ctx, 0, 0, 4294967295ll))
+                 : static_cast<std::uint32_t>(Fnv1a(name));
     r.peak = NumberKey(body, "peak", ctx, PEAK_CEILING, 0.001f, PEAK_CEILING);
     if (body.contains("normalize")) {
         const Json& n = body["normalize"];

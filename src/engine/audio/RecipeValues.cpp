@@ -127,8 +127,8 @@ std::int64_t IntegerKey(const Json& obj, std::string_view key, const LoadContext
     double d = v.is_number() ? v.get<double>() : 0.5;
     if (!v.is_number() || d != std::floor(d) || d < static_cast<double>(lo) ||
         d > static_cast<double>(hi))
-        Child(ctx, key).Fail(v, Range("a whole number", static_cast<double>(lo),
-                                      static_cast<double>(hi), ""));
+        Child(ctx, key).Fail(
+            v, Range("a whole number", static_cast<double>(lo), static_cast<double>(hi), ""));
     return static_cast<std::int64_t>(d);
 }
 

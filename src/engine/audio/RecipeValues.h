@@ -23,13 +23,15 @@ std::optional<float> ParseFloat(const std::string& text);
 void ExpectObject(const Json& v, const LoadContext& ctx, const std::string& what);
 void ExpectList(const Json& v, const LoadContext& ctx, std::size_t maxSize);
 // Every key must be one of `allowed`; "comment" is allowed everywhere, for notes to the reader.
-void CheckKeys(const Json& obj, const LoadContext& ctx, const std::vector<std::string_view>& allowed);
+void CheckKeys(const Json& obj, const LoadContext& ctx,
+               const std::vector<std::string_view>& allowed);
 
 float Number(const Json& v, const LoadContext& ctx, float lo, float hi, const char* unit = "");
 float Seconds(const Json& v, const LoadContext& ctx, float lo, float hi);
 // Hz, or a note name such as "A3".
 float Frequency(const Json& v, const LoadContext& ctx);
-std::size_t Choice(const Json& v, const LoadContext& ctx, const std::vector<std::string_view>& words);
+std::size_t Choice(const Json& v, const LoadContext& ctx,
+                   const std::vector<std::string_view>& words);
 
 // The same, read from `obj[key]` with a default when the key is absent.
 float NumberKey(const Json& obj, std::string_view key, const LoadContext& ctx, float def, float lo,

@@ -41,7 +41,8 @@ void SoundLibrary::LoadDirectory(const std::string& dir) {
     namespace fs = std::filesystem;
     std::vector<std::string> paths;
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) throw DataError(dir, "(directory)", "", "sound folder not found");
+    if (!fs::is_directory(dir, ec))
+        throw DataError(dir, "(directory)", "", "sound folder not found");
     for (auto it = fs::recursive_directory_iterator(dir, ec);
          it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;

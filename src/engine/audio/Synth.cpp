@@ -116,8 +116,10 @@ public:
         const Repeat& r = l.repeat;
         for (int i = 0; i < r.count; ++i) {
             double late = r.jitter * draws.Uniform();
-            float g = gain * std::pow(r.decay, static_cast<float>(i)) * (1 + r.vary * draws.Bipolar());
-            std::vector<float> buf = RenderLocal(l, c, MixSeed(seed, static_cast<std::uint64_t>(i)));
+            float g =
+                gain * std::pow(r.decay, static_cast<float>(i)) * (1 + r.vary * draws.Bipolar());
+            std::vector<float> buf =
+                RenderLocal(l, c, MixSeed(seed, static_cast<std::uint64_t>(i)));
             std::size_t offset = ToSamples(at + l.start + i * static_cast<double>(r.every) + late);
             if (offset >= out.size()) continue;
             std::size_t n = std::min(buf.size(), out.size() - offset);
@@ -210,7 +212,8 @@ private:
         base *= std::pow(2.0, l.detune / 1200.0);
         double sweepTo = base, sweepTime = gate;
         if (l.sweep) {
-            sweepTo = l.sweep->toHz ? *l.sweep->toHz : base * std::pow(2.0, l.sweep->bySemitones / 12);
+            sweepTo =
+                l.sweep->toHz ? *l.sweep->toHz : base * std::pow(2.0, l.sweep->bySemitones / 12);
             if (l.sweep->time) sweepTime = *l.sweep->time;
         }
         std::optional<LfoSignal> vibrato;
@@ -265,7 +268,6 @@ private:
             out[i] = static_cast<float>(src[k] + (src[k + 1] - src[k]) * u);
         }
     }
-
 };
 
 }  // namespace
@@ -275,9 +277,9 @@ std::size_t MeasureRecipe(const Recipe& recipe) {
     double natural = NaturalLength(recipe, &meter);
     double length = recipe.length ? *recipe.length : natural;
     if (length > MAX_CLIP_SECONDS)
-        throw DataError(recipe.file, recipe.name, Show(length) + " s",
-                        "a sound may last at most " + Show(MAX_CLIP_SECONDS) +
-                            " s; set a length to cut it");
+        throw DataError(
+            recipe.file, recipe.name, Show(length) + " s",
+            "a sound may last at most " + Show(MAX_CLIP_SECONDS) + " s; set a length to cut it");
     if (recipe.fadeIn + recipe.fadeOut > length + 1e-6)
         throw DataError(recipe.file, recipe.name + ".fadeOut", Show(recipe.fadeOut),
                         "fadeIn and fadeOut are longer than the sound (" + Show(length) + " s)");
@@ -285,8 +287,8 @@ std::size_t MeasureRecipe(const Recipe& recipe) {
 }
 
 std::vector<float> Synthesize(const Recipe& recipe) {
-    std::size_t final = recipe.length ? ToSamples(*recipe.length)
-                                      : ToSamples(NaturalLength(recipe, nullptr));
+    std::size_t final =
+        recipe.length ? ToSamples(*recipe.length) : ToSamples(NaturalLength(recipe, nullptr));
     std::size_t fold = ToSamples(recipe.loopCrossfade);
     std::vector<float> buf(final + fold, 0.0f);
     Ctx top;
@@ -304,8 +306,7 @@ std::vector<float> Synthesize(const Recipe& recipe) {
     }
     buf.resize(final);
     std::size_t in = std::min(ToSamples(recipe.fadeIn), final);
-    for (std::size_t i = 0; i < in; ++i)
-        buf[i] *= static_cast<float>(i) / static_cast<float>(in);
+    for (std::size_t i = 0; i < in; ++i) buf[i] *= static_cast<float>(i) / static_cast<float>(in);
     std::size_t out = std::min(ToSamples(recipe.fadeOut), final);
     for (std::size_t i = 0; i < out; ++i)
         buf[final - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
