@@ -31,8 +31,9 @@ std::uint64_t Fnv1a(std::string_view s) {
     return h;
 }
 
-const std::vector<std::string_view> COMMON_KEYS = {
-    "start", "gain", "duration", "envelope", "filter", "filters", "tremolo", "effects", "repeat"};
+const std::vector<std::string_view> COMMON_KEYS = {"start",  "gain",    "duration", "envelope",
+                                                   "filter", "filters", "tremolo",  "effects",
+                                                   "repeat", "seed"};
 const std::vector<std::string_view> TONE_KEYS = {"wave",   "duty",  "freq",   "ratio",
                                                  "detune", "sweep", "vibrato"};
 const std::vector<std::string_view> GROUP_KEYS = {"layers"};
@@ -378,6 +379,10 @@ Layer ParseLayer(const Json& v, const LoadContext& ctx, const Scope& scope) {
     allowed.insert(allowed.end(), own->begin(), own->end());
     CheckKeys(v, ctx, allowed);
 
+    // Two layers given one seed draw the same noise and wobble: two formants of one voice.
+    if (v.contains("seed"))
+        l.id = static_cast<std::uint64_t>(IntegerKey(v, "seed", ctx, 0, 0, 4294967295ll)) ^
+               0x5eedc0deull;
     l.start = SecondsKey(v, "start", ctx, 0, 0, MAX_CLIP_SECONDS);
     l.gain = NumberKey(v, "gain", ctx, 1, 0, 16);
     if (v.contains("duration"))

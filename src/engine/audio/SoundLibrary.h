@@ -35,7 +35,8 @@
 //     {"type": "distort", "drive": 1..100}, {"type": "crush", "bits": 1..16, "rate": Hz},
 //     {"type": "ring", "freq": Hz, "mix": 0..1}, or a filter as above with its "type"],
 //   "repeat": {"count": 4, "every": 0.5 (s), "decay": 0.8 (gain per repeat), "jitter": s
-//     (each repeat up to this late), "vary": 0..1 (each repeat's gain varies by this share)}.
+//     (each repeat up to this late), "vary": 0..1 (each repeat's gain varies by this share)},
+//   "seed": 3 (layers with one seed draw the same noise and wobble: formants of one voice).
 // Tone: "wave": "sine" | "square" | "saw" | "triangle" | "white" | "pink" | "brown" ("noise" is
 //   white), "freq": Hz or a note name ("A4" = 440, "C#3", "Bb2"), "duty": 0.5 (square),
 //   "detune": cents, "sweep": {"to": Hz or note | "by": semitones, "time": s, "curve": "exp" |

@@ -98,10 +98,17 @@ double Span(const Layer& l, const Ctx& c, Meter* m, double times) {
     return l.start + (r.count - 1) * static_cast<double>(r.every) + r.jitter + local;
 }
 
+// Layers at the top that take the sound's length sound on through a loop's crossfade, which
+// is folded back into the start.
+Ctx TopCtx(const Recipe& r) {
+    Ctx top;
+    if (r.length) top.duration = *r.length + r.loopCrossfade;
+    return top;
+}
+
 double NaturalLength(const Recipe& r, Meter* m) {
     double len = 0;
-    Ctx top;
-    if (r.length) top.duration = *r.length;
+    Ctx top = TopCtx(r);
     for (const auto& l : r.layers) len = std::max(len, Span(l, top, m, 1));
     return len + EffectsTail(r.effects);
 }
@@ -291,8 +298,7 @@ std::vector<float> Synthesize(const Recipe& recipe) {
         recipe.length ? ToSamples(*recipe.length) : ToSamples(NaturalLength(recipe, nullptr));
     std::size_t fold = ToSamples(recipe.loopCrossfade);
     std::vector<float> buf(final + fold, 0.0f);
-    Ctx top;
-    if (recipe.length) top.duration = *recipe.length;
+    Ctx top = TopCtx(recipe);
     Renderer renderer;
     for (const auto& l : recipe.layers) renderer.Mix(l, top, recipe.seed, 1, buf, 0);
     double seconds = static_cast<double>(buf.size()) / SR;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
@@ -261,6 +262,27 @@ TEST(SoundLibrary, AListOfSoundsResolvesEachOne) {
     } catch (const DataError& e) {
         EXPECT_EQ(e.Key(), "Ghost.components.Moan.clips[1]");
     }
+}
+
+TEST(SoundLibrary, TheWorkedExamplesOfTheReadmeLoad) {
+    // The README's examples are what a sound author copies first; they must stay right.
+    std::ifstream in(testing_support::TestDataPath("../../src/engine/audio/README.md"));
+    ASSERT_TRUE(in) << "README not found";
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string readme = text.str(), body;
+    const std::string open = "```json\n", close = "```";
+    for (auto at = readme.find(open); at != std::string::npos; at = readme.find(open, at)) {
+        at += open.size();
+        auto end = readme.find(close, at);
+        body += (body.empty() ? "" : ",") + readme.substr(at, end - at);
+        at = end;
+    }
+    SoundLibrary lib;
+    lib.LoadJson(Json::parse("{" + body + "}"), "README.md");
+    EXPECT_EQ(lib.Names(),
+              (std::vector<std::string>{"footstep", "heartbeat", "music_box", "walk"}));
+    EXPECT_DOUBLE_EQ(lib.Find("heartbeat")->Length(), 0.9);
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ TEST(Synth, ALoopsEndRunsIntoItsStart) {
     float step = 0;
     for (std::size_t i = 1; i < s.size(); ++i) step = std::max(step, std::abs(s[i] - s[i - 1]));
     EXPECT_LE(std::abs(s.front() - s.back()), step) << "no jump at the seam";
-    EXPECT_GT(Rms(Slice(s, 0, 0.02)), 0.3 * Rms(s)) << "and no dip";
+    EXPECT_GT(Rms(Slice(s, 0, 0.05)), 0.8 * Rms(Slice(s, 0.1, 0.5))) << "and no dip";
 }
 
 TEST(Synth, ASoundInsideAnotherIsResampledByItsPitch) {
@@ -235,6 +235,21 @@ TEST(Synth, ASoundInsideAnotherIsResampledByItsPitch) {
     const std::vector<float>& tune = lib.Find("tune")->Samples();
     EXPECT_NEAR(Cycles(Slice(tune, 0.05, 0.45)), 300 * 0.749 * 0.4, 2);
     EXPECT_NEAR(Cycles(Slice(tune, 1.05, 1.45)), 300 * 0.4, 2);
+}
+
+TEST(Synth, SynthesizeAllMakesEveryClipOnce) {
+    SoundLibrary lib;
+    lib.LoadDirectory(testing_support::TestDataPath("engine/sounds"));
+    auto steps = lib.Find("steps");
+    lib.SynthesizeAll();
+    for (const auto& name : lib.Names()) {
+        auto clip = lib.Find(name);
+        EXPECT_TRUE(clip->IsSynthesized()) << name;
+        EXPECT_EQ(clip->Samples().size(), clip->SampleCount()) << name;
+    }
+    const float* before = steps->Samples().data();
+    lib.SynthesizeAll();
+    EXPECT_EQ(steps->Samples().data(), before) << "made once, then kept";
 }
 
 }  // namespace
