@@ -125,10 +125,10 @@ public:
             double late = r.jitter * draws.Uniform();
             float g =
                 gain * std::pow(r.decay, static_cast<float>(i)) * (1 + r.vary * draws.Bipolar());
+            std::size_t offset = ToSamples(at + l.start + i * static_cast<double>(r.every) + late);
+            if (offset >= out.size()) continue;  // past a length that cuts the sound
             std::vector<float> buf =
                 RenderLocal(l, c, MixSeed(seed, static_cast<std::uint64_t>(i)));
-            std::size_t offset = ToSamples(at + l.start + i * static_cast<double>(r.every) + late);
-            if (offset >= out.size()) continue;
             std::size_t n = std::min(buf.size(), out.size() - offset);
             for (std::size_t k = 0; k < n; ++k) out[offset + k] += g * buf[k];
         }
