@@ -81,7 +81,13 @@ private:
                 Fail(path + "." + k, v, "unknown key");
     }
 
-    static std::string Index(std::size_t i) { return "[" + std::to_string(i) + "]"; }
+    static std::string Index(std::size_t i) {
+        // Built piece by piece: g++ 12 at -O3 warns falsely about "[" + to_string(i).
+        std::string out(1, '[');
+        out += std::to_string(i);
+        out += ']';
+        return out;
+    }
 
     void ReadParameters(const Json& params, AnimatorController& out) const {
         if (!params.is_object())

@@ -18,9 +18,10 @@ namespace {
 
 // States entered in one frame, at most: a cycle of instant transitions cannot hang the frame.
 constexpr int MAX_STATES_PER_FRAME = 8;
-// Frame times rarely add up to a state's length exactly (18 frames of 1/60 s fall a hair short
-// of 0.3 s); a point this close counts as reached, so it does not slip a whole frame late.
-constexpr double TIME_EPSILON = 1e-9;
+// Frame times rarely add up to a state's length exactly (they come as floats: 20 frames of
+// 0.03 s fall a hair short of 0.6 s); a point this close counts as reached, so it does not slip a
+// whole frame late.
+constexpr double TIME_EPSILON = 1e-6;
 
 // The first of the points first + k * period (k = 0, 1, ...; only k = 0 when period is 0) that
 // lies in the window (from, to], or [from, to] when `fromIncluded`. Every point is computed the
@@ -356,9 +357,10 @@ const Animator::Value* Animator::Param(std::string_view name, ParameterType type
     }
     const ParameterType actual = bound_->parameters[*index].type;
     if (actual != type) {
-        WarnOnce("type:" + n, Who() + ": parameter \"" + n + "\" of " + bound_->name + " is a " +
-                                  ParameterTypeName(actual) + ", not a " + ParameterTypeName(type) +
-                                  "; " + call + " did nothing");
+        WarnOnce(std::string("type:") + call + ":" + n,
+                 Who() + ": parameter \"" + n + "\" of " + bound_->name + " is of type " +
+                     ParameterTypeName(actual) + ", not " + ParameterTypeName(type) + "; " + call +
+                     " did nothing");
         return nullptr;
     }
     return &values_[*index];
