@@ -42,14 +42,16 @@
 //   "hasExitTime"; "hasExitTime": true alone means an exit time of 1. In a looping state the exit
 //   point comes again every pass (e, e+1, e+2, ...) and the transition may only be taken in the
 //   frame that reaches one; in a state that does not loop it stays open once reached. Without
-//   conditions, a transition with an exit time is taken as soon as the time is reached.
+//   conditions, a transition with an exit time is taken as soon as the time is reached; one with
+//   neither is taken at once (a pass-through state), which from "Any State" is a load error.
 //   "duration" may only be 0: switches are instant. "canTransitionToSelf" (Any State only,
 //   default false) lets the transition re-enter the state it leads to when already in it.
 //
 // Events: "time" is in seconds from the start of a pass, 0 to the state's length. In a looping
 // state an event fires once in every pass; time 0 fires on entering the state and at each
 // new pass. An event fires at most once a frame, even if a long frame spans several passes, and
-// never for a time the state was left before reaching.
+// never for a time the state was left before reaching. Events fire before transitions are
+// checked, so the frame that passes an event's time calls it even if it then leaves the state.
 #pragma once
 
 #include <cstddef>
@@ -128,14 +130,15 @@ class AnimationLibrary : public AssetLibrary {
 public:
     // Reads `<root>/animations`; a project without that folder simply has no controllers.
     void Load(const Assets& assets, LoadContext& ctx) override;
-    // Reads one file's controllers into the library; throws DataError on the first fault.
-    void LoadFile(const std::string& path, LoadContext& ctx);
 
     // A controller by name; null when none has that name.
     const AnimatorController* Find(std::string_view name) const;
     std::vector<std::string> Names() const;
 
 private:
+    // Reads one file's controllers into the library; throws DataError on the first fault.
+    void LoadFile(const std::string& path, LoadContext& ctx);
+
     std::map<std::string, AnimatorController, std::less<>> controllers_;
 };
 
