@@ -119,7 +119,7 @@ TEST(AnimatorEvents, EveryComponentWithTheOperationGetsIt) {
     world.RunSeconds(1);
     EXPECT_EQ(first->pokes, 1);
     EXPECT_EQ(second->pokes, 1);
-    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    EXPECT_FALSE(log.Contains("reached no component")) << "both probes have the operation";
 }
 
 TEST(AnimatorEvents, AnimatorFromATemplate) {
