@@ -2,6 +2,7 @@
 #include "engine/Registry.h"
 #include "flow/GameManager.h"
 #include "flow/Loader.h"
+#include "flow/SoundManager.h"
 
 namespace game {
 
@@ -25,6 +26,13 @@ void RegisterFlowComponents() {
         .Field("isBedroomGhostDead", &GameManager::isBedroomGhostDead)
         .Op("HideLevelImage", &GameManager::HideLevelImage)
         .Op("HideSplashScreen", &GameManager::HideSplashScreen);
+    r.Register<SoundManager>("SoundManager")
+        .Field("lowPitchRange", &SoundManager::lowPitchRange)
+        .Field("highPitchRange", &SoundManager::highPitchRange)
+        .Field("MusicClips", &SoundManager::MusicClips)
+        .Op("PlayMusic", &SoundManager::PlayMusic)
+        .Op("StopMusic", &SoundManager::StopMusic)
+        .Op("stopBackground", &SoundManager::stopBackground);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "flow/FloorBuilder.h"
+#include "flow/SoundManager.h"
 #include "ghosts/Enemy.h"
 
 namespace game {
@@ -145,7 +146,9 @@ void GameManager::OnSceneLoaded(const std::string& /*scene*/) {
         StartGame();
     } else if (isGameWon) {
         if (GameObject* extras = GetWorld().Find("FloorImage/Extras")) extras->SetActive(false);
-        // The ending level's background joins through the sound manager once it exists.
+        if (SoundManager::instance && !EndGameBackgroundSound.empty())
+            SoundManager::instance->RandomizeBackground(
+                {engine::AudioClipRef::Named(EndGameBackgroundSound)});
         Random::InitState(GetLevelSeed());
         DisplayEndingRoomLevel();
     } else {
@@ -263,7 +266,7 @@ void GameManager::HideSplashScreen() {
     if (splashScreen) splashScreen->SetActive(false);
     StartCoroutine(OpenLid("TopLid"));
     StartCoroutine(OpenLid("BottomLid"));
-    // The music starts here through the sound manager once it exists.
+    if (SoundManager::instance) SoundManager::instance->PlayMusic();
 }
 
 Routine GameManager::FadeWarningSpash() {

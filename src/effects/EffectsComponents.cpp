@@ -1,0 +1,21 @@
+// The presentation-effects subsystem's component types, as data names them.
+#include "effects/CanvasFollow.h"
+#include "effects/RevealText.h"
+#include "effects/TypeWriterEffect.h"
+#include "engine/Registry.h"
+
+namespace game {
+
+void RegisterEffectsComponents() {
+    auto& r = engine::ComponentRegistry::Get();
+    r.Register<TypeWriterEffect>("TypeWriterEffect")
+        .Field("FadeInDelay", &TypeWriterEffect::FadeInDelay)
+        .Field("FadeOutDelay", &TypeWriterEffect::FadeOutDelay)
+        .Field("typeSound", &TypeWriterEffect::typeSound)
+        .Op("BeQuiet", &TypeWriterEffect::BeQuiet)
+        .Op("OkToTalk", &TypeWriterEffect::OkToTalk);
+    r.Register<RevealText>("RevealText");
+    r.Register<CanvasFollow>("CanvasFollow").Field("offset", &CanvasFollow::offset);
+}
+
+}  // namespace game
