@@ -5,6 +5,7 @@
 namespace game {
 
 void RegisterFlowComponents();
+void RegisterBoardComponents();
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
@@ -12,6 +13,7 @@ void RegisterGameComponents() {
     if (done) return;
     done = true;
     RegisterFlowComponents();
+    RegisterBoardComponents();
 }
 
 }  // namespace game
