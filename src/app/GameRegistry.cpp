@@ -5,6 +5,7 @@
 namespace game {
 
 void RegisterFlowComponents();
+void RegisterActorComponents();
 void RegisterBoardComponents();
 
 void RegisterGameComponents() {
@@ -13,6 +14,7 @@ void RegisterGameComponents() {
     if (done) return;
     done = true;
     RegisterFlowComponents();
+    RegisterActorComponents();
     RegisterBoardComponents();
 }
 

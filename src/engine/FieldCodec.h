@@ -11,6 +11,7 @@
 
 #include "engine/DataError.h"
 #include "engine/Math.h"
+#include "engine/Project.h"
 
 namespace engine {
 
@@ -147,6 +148,27 @@ struct FieldCodec<TemplateRef> {
     static const char* Name() { return "template"; }
     static TemplateRef Parse(const Json& v, const LoadContext& ctx);
     static Json Write(const TemplateRef& v) { return v.name; }
+};
+
+template <>
+struct FieldCodec<LayerMask> {
+    static const char* Name() { return "layer mask"; }
+    static LayerMask Parse(const Json& v, const LoadContext& ctx) {
+        if (!v.is_array()) ctx.Fail(v, "expected a list of layer names");
+        LayerMask mask;
+        for (const auto& n : v) {
+            int layer = n.is_string() ? Project::Get().NameToLayer(n.get<std::string>()) : -1;
+            if (layer < 0) ctx.Fail(n, "unknown layer (layers are listed in project.json)");
+            mask.value |= 1u << layer;
+        }
+        return mask;
+    }
+    static Json Write(LayerMask m) {
+        Json a = Json::array();
+        for (int i = 0; i < 32; ++i)
+            if (m.Contains(i)) a.push_back(Project::Get().LayerToName(i));
+        return a;
+    }
 };
 
 // A text file under assets/text/, read whole when the data loads.

@@ -34,8 +34,15 @@ private:
     std::vector<std::string> sortingLayers_;
 };
 
-// Layer masks built from layer names, as the game writes them.
+// Layer masks built from layer names, as the game writes them. As a field value in data it is a
+// list of layer names: "blockingLayer": ["BlockingLayer", "Default"].
 struct LayerMask {
+    std::uint32_t value = 0;
+    constexpr bool operator==(const LayerMask&) const = default;
+    constexpr bool Contains(int layer) const {
+        return layer >= 0 && layer < 32 && (value >> layer) & 1u;
+    }
+
     static std::uint32_t GetMask(std::initializer_list<std::string_view> names);
     static int NameToLayer(std::string_view name) { return Project::Get().NameToLayer(name); }
     static std::uint32_t Bit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }

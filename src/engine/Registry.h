@@ -80,6 +80,13 @@ public:
         return *this;
     }
 
+    // A field written by hand: a value checked beyond its type, or a member of a base class.
+    TypeBuilder& Field(FieldInfo info) {
+        std::string name = info.name;
+        type_.fields[name] = std::move(info);
+        return *this;
+    }
+
     TypeBuilder& Op(std::string name, void (T::*fn)()) {
         type_.operations[std::move(name)] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
         return *this;

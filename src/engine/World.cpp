@@ -88,6 +88,8 @@ GameObject* World::Build(const ObjectDef& def, GameObject* parent) {
         auto c = cd.type->create();
         c->enabled_ = cd.enabled;
         for (const auto& set : cd.setters) set(*c);
+        for (const auto& [type, set] : overrides_)
+            if (type == cd.type) set(*c);
         o->Attach(std::move(c), cd.type);
     }
     for (const auto& child : def.children) Build(child, o);
@@ -274,6 +276,36 @@ std::vector<GameObject*> World::AllObjects() const {
 
 std::size_t World::ObjectCount() const {
     return liveObjects_;
+}
+
+bool World::AddFieldOverride(std::string_view assignment, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    std::size_t eq = assignment.find('=');
+    std::size_t dot = assignment.substr(0, eq).find('.');
+    if (eq == std::string_view::npos || dot == std::string_view::npos || dot == 0 || dot + 1 == eq)
+        return fail("expected Component.field=value, got \"" + std::string(assignment) + "\"");
+    std::string typeName(assignment.substr(0, dot));
+    std::string fieldName(assignment.substr(dot + 1, eq - dot - 1));
+    std::string text(assignment.substr(eq + 1));
+    const ComponentType* type = ComponentRegistry::Get().Find(typeName);
+    if (!type) return fail("unknown component " + typeName);
+    const FieldInfo* field = type->Field(fieldName);
+    if (!field) return fail(typeName + " has no field " + fieldName);
+    Json value = Json::parse(text, nullptr, false);
+    if (value.is_discarded()) value = text;
+    LoadContext ctx;
+    ctx.file = "(command line)";
+    ctx.key = typeName + "." + fieldName;
+    ctx.assets = &assets_;
+    try {
+        overrides_.emplace_back(type, field->parse(value, ctx));
+    } catch (const DataError& e) {
+        return fail(e.what());
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- scenes

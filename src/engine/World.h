@@ -135,6 +135,12 @@ public:
     int SubscribeSceneLoaded(SceneLoadedHandler handler);
     void UnsubscribeSceneLoaded(int id);
 
+    // --- field overrides ---
+    // "Component.field=value": every component of that type made from data in this world gets
+    // the value after its own. The value is read as JSON, or else taken as a string, and checked
+    // like template data. False with a reason for an unknown component, field or a bad value.
+    bool AddFieldOverride(std::string_view assignment, std::string* error);
+
     // --- services ---
     RoutineScheduler& Routines() { return routines_; }
     template <class T>
@@ -195,6 +201,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
     std::vector<std::pair<int, SceneLoadedHandler>> sceneLoaded_;
+    std::vector<std::pair<const ComponentType*, FieldSetter>> overrides_;
     int nextSubscription_ = 1;
     std::string activeScene_;
     std::optional<PendingScene> pendingScene_;

@@ -48,6 +48,7 @@ TEST(Templates, InheritanceVariantsAndChildren) {
     EXPECT_EQ(s->spawn.name, "Door2");
     EXPECT_NEAR(s->tint.a, 128.0f / 255.0f, 1e-6);
     EXPECT_EQ(s->where, Vec3(1, 2, 0));
+    EXPECT_EQ(s->mask.value, (1u << 8) | 1u);
 
     LogCapture log;
     EXPECT_EQ(world.Instantiate("Nope"), nullptr);
@@ -116,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"template reference",
                 R"({"T": {"components": {"Probe": {"spawn": "Prefabs\\Nothing"}}}})",
                 "T.components.Probe.spawn: \"Nothing\": no template by that name"},
+        BadCase{"unknown layer in a mask",
+                R"({"T": {"components": {"Probe": {"mask": ["Walls"]}}}})",
+                "T.components.Probe.mask: \"Walls\": unknown layer"},
         BadCase{"bad colour", R"({"T": {"components": {"Probe": {"tint": "#12"}}}})",
                 "expected a colour"},
         BadCase{"bad list item", R"({"T": {"components": {"Probe": {"numbers": [1, "x"]}}}})",
@@ -152,6 +156,33 @@ TEST(Templates, BadProjectFileNamesItsKey) {
             << e.what();
     }
     fs::remove_all(root);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FieldOverrides, ApplyToEveryComponentOfTheTypeMadeFromData) {
+    World world(testing_support::EngineTestAssets());
+    std::string error;
+    ASSERT_TRUE(world.AddFieldOverride("Probe.count=42", &error)) << error;
+    ASSERT_TRUE(world.AddFieldOverride("Probe.label=plain words", &error)) << error;
+    GameObject* thing = world.Instantiate("Thing");
+    EXPECT_EQ(thing->GetComponent<Probe>()->count, 42);
+    EXPECT_EQ(thing->GetComponent<Probe>()->label, "plain words");
+    EXPECT_EQ(thing->FindChild("Inner")->GetComponent<Probe>()->count, 42);
+
+    struct Bad {
+        const char* assignment;
+        const char* message;
+    };
+    for (const Bad& b : {Bad{"Probe.count", "expected Component.field=value"},
+                         Bad{"Nobody.count=1", "unknown component Nobody"},
+                         Bad{"Probe.nothing=1", "Probe has no field nothing"},
+                         Bad{"Probe.count=many", "\"many\": expected a whole number"}}) {
+        EXPECT_FALSE(world.AddFieldOverride(b.assignment, &error)) << b.assignment;
+        EXPECT_NE(error.find(b.message), std::string::npos) << error;
+    }
 }
 
 }  // namespace

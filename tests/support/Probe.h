@@ -23,6 +23,7 @@ public:
     engine::Color tint{};
     engine::TemplateRef spawn;
     engine::TextAsset words;
+    engine::LayerMask mask;
     int pokes = 0;
     int countAtAwake = -1;
     int childrenAtAwake = -1;

@@ -26,6 +26,7 @@ void RegisterTestComponents() {
         .Field("tint", &Probe::tint)
         .Field("spawn", &Probe::spawn)
         .Field("words", &Probe::words)
+        .Field("mask", &Probe::mask)
         .Op("Poke", &Probe::Poke);
 }
 

@@ -1,0 +1,35 @@
+#include "engine/backend/null/NullRenderBackend.h"
+
+#include <utility>
+
+namespace engine {
+
+void NullRenderBackend::BeginFrame(Color clear, int /*width*/, int /*height*/) {
+    current_.clear();
+    clear_ = clear;
+}
+
+void NullRenderBackend::DrawSprite(const Sprite& /*sprite*/, const DrawItem& item) {
+    current_.push_back(item);
+}
+
+void NullRenderBackend::DrawRect(const DrawItem& item) {
+    current_.push_back(item);
+}
+
+void NullRenderBackend::DrawText(const DrawItem& item) {
+    current_.push_back(item);
+}
+
+void NullRenderBackend::DrawLine(const DrawItem& item) {
+    current_.push_back(item);
+}
+
+void NullRenderBackend::EndFrame() {
+    // Swap rather than copy: the old list's storage is reused by the next frame.
+    std::swap(last_, current_);
+    lastClear_ = clear_;
+    ++frames_;
+}
+
+}  // namespace engine

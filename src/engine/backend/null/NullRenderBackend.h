@@ -1,0 +1,34 @@
+// The headless backend: paints nothing and keeps the last finished frame as a list of draw
+// items, in drawing order, so tests and tools can ask what would be on screen.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class NullRenderBackend : public RenderBackend {
+public:
+    void BeginFrame(Color clear, int width, int height) override;
+    void DrawSprite(const Sprite& sprite, const DrawItem& item) override;
+    void DrawRect(const DrawItem& item) override;
+    void DrawText(const DrawItem& item) override;
+    void DrawLine(const DrawItem& item) override;
+    void EndFrame() override;
+
+    // The last finished frame.
+    const std::vector<DrawItem>& Items() const { return last_; }
+    Color ClearColor() const { return lastClear_; }
+    std::uint64_t FramesDrawn() const { return frames_; }
+
+private:
+    std::vector<DrawItem> current_;
+    std::vector<DrawItem> last_;
+    Color clear_{0, 0, 0, 1};
+    Color lastClear_{0, 0, 0, 1};
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,307 @@
+#include "engine/backend/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+namespace {
+
+// The finger id a gamepad's face button taps with; far from any real touch id.
+constexpr int kGamepadFinger = 1 << 20;
+
+KeyCode MapKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // the phone's back key
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_w:
+            return KeyCode::W;
+        case SDLK_a:
+            return KeyCode::A;
+        case SDLK_s:
+            return KeyCode::S;
+        case SDLK_d:
+            return KeyCode::D;
+        case SDLK_F1:
+            return KeyCode::F1;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        default:
+            return KeyCode::None;
+    }
+}
+
+float StickValue(Sint16 v) {
+    return static_cast<float>(v) / 32767.0f;
+}
+
+}  // namespace
+
+SdlWindow::~SdlWindow() {
+    Close();
+}
+
+bool SdlWindow::Open(const std::string& title, int width, int height, bool fullscreen,
+                     std::string* error) {
+    // A touch is a touch: no mouse clicks made up from it, and no touches made up from the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel art stays crisp
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        if (error) *error = std::string("SDL could not start: ") + SDL_GetError();
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, flags);
+    if (!window_) {
+        if (error) *error = std::string("no window: ") + SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        if (error) *error = std::string("no renderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (fullscreen) SetFullscreen(true);
+    OpenControllers();
+    return true;
+}
+
+void SdlWindow::Close() {
+    if (controller_) SDL_GameControllerClose(controller_);
+    controller_ = nullptr;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_Quit();
+    }
+}
+
+void SdlWindow::OpenControllers() {
+    if (controller_) return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        controller_ = SDL_GameControllerOpen(i);
+        if (controller_) {
+            Log(std::string("Gamepad: ") + SDL_GameControllerName(controller_));
+            return;
+        }
+    }
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+    if (!window_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen_ = on;
+}
+
+void SdlWindow::WindowSize(int* w, int* h) const {
+    SDL_GetWindowSize(window_, w, h);
+}
+
+void SdlWindow::DrawableSize(int* w, int* h) const {
+    if (SDL_GetRendererOutputSize(renderer_, w, h) != 0) SDL_GetWindowSize(window_, w, h);
+}
+
+void SdlWindow::UpdateScreen(World& world) {
+    int w = 0, h = 0;
+    DrawableSize(&w, &h);
+    if (w > 0 && h > 0) {
+        world.screen.width = w;
+        world.screen.height = h;
+    }
+}
+
+WindowEvents SdlWindow::Pump(World& world) {
+    WindowEvents out;
+    Input& in = Input::Of(world);
+    int winW = 1, winH = 1, pixW = 1, pixH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    DrawableSize(&pixW, &pixH);
+    // Mouse positions come in window coordinates with y down; the game wants drawable pixels
+    // with y up, which differ on high-DPI screens.
+    auto fromWindow = [&](int x, int y) {
+        float sx = static_cast<float>(pixW) / static_cast<float>(winW > 0 ? winW : 1);
+        float sy = static_cast<float>(pixH) / static_cast<float>(winH > 0 ? winH : 1);
+        return Vec2(static_cast<float>(x) * sx,
+                    static_cast<float>(pixH) - static_cast<float>(y) * sy);
+    };
+    // Touches come normalised to the window.
+    auto fromTouch = [&](float x, float y) {
+        return Vec2(x * static_cast<float>(pixW), (1.0f - y) * static_cast<float>(pixH));
+    };
+    auto faceTap = [&](bool down) {
+        Vec2 centre(static_cast<float>(pixW) * 0.5f, static_cast<float>(pixH) * 0.5f);
+        if (down && !faceTapDown_) in.BeginTouch(kGamepadFinger, centre);
+        if (!down && faceTapDown_) in.EndTouch(kGamepadFinger, centre);
+        faceTapDown_ = down;
+    };
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                out.quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused_ = false;
+                        out.focusChanged = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focused_ = true;
+                        out.focusChanged = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimised_ = true;
+                        out.focusChanged = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        minimised_ = false;
+                        out.focusChanged = true;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        out.sizeChanged = true;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN: {
+                SDL_Keycode k = e.key.keysym.sym;
+                bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+                    if (!e.key.repeat) {
+                        SetFullscreen(!fullscreen_);
+                        out.sizeChanged = true;
+                    }
+                    break;
+                }
+                KeyCode key = MapKey(k);
+                if (key != KeyCode::None && !e.key.repeat) in.PressKey(key);
+                break;
+            }
+            case SDL_KEYUP: {
+                SDL_Keycode k = e.key.keysym.sym;
+                if (k == SDLK_F11) break;
+                KeyCode key = MapKey(k);
+                if (key != KeyCode::None) in.ReleaseKey(key);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                in.MoveMouse(fromWindow(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                             : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                   : 2;
+                Vec2 p = fromWindow(e.button.x, e.button.y);
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    in.PressMouse(button, p);
+                } else {
+                    in.ReleaseMouse(button, p);
+                }
+                break;
+            }
+            case SDL_FINGERDOWN:
+                in.BeginTouch(static_cast<int>(e.tfinger.fingerId),
+                              fromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                in.MoveTouch(static_cast<int>(e.tfinger.fingerId),
+                             fromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                in.EndTouch(static_cast<int>(e.tfinger.fingerId),
+                            fromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                OpenControllers();
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (controller_ &&
+                    SDL_GameControllerFromInstanceID(e.cdevice.which) == controller_) {
+                    SDL_GameControllerClose(controller_);
+                    controller_ = nullptr;
+                    stickX_ = stickY_ = 0;
+                    dpadX_ = dpadY_ = 0;
+                    OpenControllers();
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = StickValue(e.caxis.value);
+                // The stick's y grows downwards; the game's grows upwards.
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = -StickValue(e.caxis.value);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+                switch (e.cbutton.button) {
+                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                        dpadX_ = down ? -1 : (dpadX_ == -1 ? 0 : dpadX_);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                        dpadX_ = down ? 1 : (dpadX_ == 1 ? 0 : dpadX_);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                        dpadY_ = down ? 1 : (dpadY_ == 1 ? 0 : dpadY_);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                        dpadY_ = down ? -1 : (dpadY_ == -1 ? 0 : dpadY_);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_A:
+                        faceTap(down);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_BACK:
+                    case SDL_CONTROLLER_BUTTON_B:
+                        if (down) {
+                            in.PressKey(KeyCode::Escape);
+                        } else {
+                            in.ReleaseKey(KeyCode::Escape);
+                        }
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    // The d-pad wins over the stick when both are held.
+    in.SetGamepadAxes(dpadX_ != 0 ? static_cast<float>(dpadX_) : stickX_,
+                      dpadY_ != 0 ? static_cast<float>(dpadY_) : stickY_);
+    out.focused = focused_ && !minimised_;
+    if (out.focusChanged && !out.focused) in.ReleaseAll();
+    UpdateScreen(world);
+    return out;
+}
+
+}  // namespace engine

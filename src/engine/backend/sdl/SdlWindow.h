@@ -1,0 +1,62 @@
+// The desktop/phone window through SDL2: opens it, turns SDL's events into the engine's input,
+// keeps the world's screen size current, and handles the window's own keys (F11 and Alt+Enter
+// switch fullscreen; those presses never reach the game).
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct _SDL_GameController;
+
+namespace engine {
+
+class World;
+
+struct WindowEvents {
+    bool quit = false;          // the window was closed (Escape is the game's to handle)
+    bool focusChanged = false;  // focus was lost or regained this pump
+    bool focused = true;        // whether the window has focus and is not minimised
+    bool sizeChanged = false;   // the window was resized or went in or out of fullscreen
+};
+
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Opens a resizable window; false with a reason when SDL cannot give one.
+    bool Open(const std::string& title, int width, int height, bool fullscreen, std::string* error);
+    void Close();
+
+    // Drains SDL's queue into the world's input. Call once before each frame.
+    WindowEvents Pump(World& world);
+
+    void SetFullscreen(bool on);
+    bool Fullscreen() const { return fullscreen_; }
+    // The window's size in screen coordinates (what settings store).
+    void WindowSize(int* w, int* h) const;
+    // The size of what is drawn, in pixels (larger than the window size on high-DPI screens).
+    void DrawableSize(int* w, int* h) const;
+
+    SDL_Window* Window() const { return window_; }
+    SDL_Renderer* Renderer() const { return renderer_; }
+
+private:
+    void OpenControllers();
+    void UpdateScreen(World& world);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    _SDL_GameController* controller_ = nullptr;
+    bool fullscreen_ = false;
+    bool focused_ = true;
+    bool minimised_ = false;
+    float stickX_ = 0, stickY_ = 0;
+    int dpadX_ = 0, dpadY_ = 0;
+    bool faceTapDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,253 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Project.h"
+#include "engine/backend/null/NullRenderBackend.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTree.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(World& world) : world_(world) {
+    SetBackend(nullptr);
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    if (!backend) {
+        auto recorder = std::make_unique<NullRenderBackend>();
+        recorder_ = recorder.get();
+        backend_ = std::move(recorder);
+        return;
+    }
+    recorder_ = dynamic_cast<NullRenderBackend*>(backend.get());
+    backend_ = std::move(backend);
+}
+
+const std::vector<DrawItem>& RenderSystem::LastFrame() const {
+    static const std::vector<DrawItem> none;
+    return recorder_ ? recorder_->Items() : none;
+}
+
+void RenderSystem::DrawLine(Vec3 from, Vec3 to, Color color, float duration) {
+    if (!debugDrawing) return;
+    shapes_.push_back({false, from, to, color, world_.time.time + std::max(duration, 0.0f)});
+}
+
+void RenderSystem::DrawRectOutline(const Rect& world, Color color, float duration) {
+    if (!debugDrawing) return;
+    shapes_.push_back(
+        {true, world.min, world.max, color, world_.time.time + std::max(duration, 0.0f)});
+}
+
+void RenderSystem::WarnOnce(const std::string& key, const std::string& line) {
+    if (warned_.insert(key).second) Log(line);
+}
+
+void RenderSystem::EndFrame() {
+    DrawFrame();
+}
+
+void RenderSystem::DrawFrame() {
+    bool begun = false;
+    try {
+        Camera* camera = Camera::Main(world_);
+        backend_->BeginFrame(camera ? camera->backgroundColor : Color{0, 0, 0, 1},
+                             world_.screen.width, world_.screen.height);
+        begun = true;
+        DrawWorld(camera);
+        DrawDebug(camera);
+        DrawUi();
+        backend_->EndFrame();
+    } catch (const std::exception& e) {
+        // No exception leaves a frame; what was drawn so far still makes a frame.
+        Log(std::string("drawing the frame failed: ") + e.what());
+        if (begun) backend_->EndFrame();
+    }
+}
+
+void RenderSystem::DrawWorld(Camera* camera) {
+    struct Entry {
+        SpriteRenderer* renderer;
+        const Sprite* sprite;
+        int layer;
+    };
+    std::vector<Entry> entries;
+    for (GameObject* o : world_.AllObjects()) {
+        if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
+        for (SpriteRenderer* r : o->GetComponents<SpriteRenderer>()) {
+            if (!r->IsActiveAndEnabled() || r->sprite.empty() || !(r->color.a > 0)) continue;
+            const Sprite* s = r->GetSprite();
+            if (!s) {
+                WarnOnce("sprite:" + r->sprite,
+                         "SpriteRenderer on " + o->name + ": no sprite \"" + r->sprite +
+                             "\"; add it under sprites/ or fix the name (drawn as nothing)");
+                continue;
+            }
+            int layer = Project::Get().SortingLayerIndex(r->sortingLayerName);
+            if (layer < 0) {
+                WarnOnce("layer:" + r->sortingLayerName,
+                         "SpriteRenderer on " + o->name + ": no sorting layer \"" +
+                             r->sortingLayerName +
+                             "\" in project.json; drawn on the first sorting layer");
+                layer = 0;
+            }
+            entries.push_back({r, s, layer});
+        }
+    }
+    if (entries.empty()) return;
+    if (!camera) {
+        WarnOnce("camera",
+                 "No camera in the scene, so the world is not drawn; add a Camera "
+                 "on an object tagged MainCamera");
+        return;
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+            return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        return a.renderer->CreationIndex() < b.renderer->CreationIndex();
+    });
+    const auto& layers = Project::Get().SortingLayers();
+    for (const Entry& e : entries) {
+        const SpriteRenderer& r = *e.renderer;
+        const GameObject& o = r.gameObject();
+        const Vec3 pos = o.Position();
+        DrawItem item;
+        item.kind = DrawKind::Sprite;
+        item.pass = DrawPass::World;
+        item.object = o.name;
+        item.sprite = e.sprite->name;
+        item.sourceWidth = e.sprite->width;
+        item.sourceHeight = e.sprite->height;
+        item.screenRect = camera->WorldToScreenRect(r.LocalRect().Offset(pos.XY()));
+        item.pivot = r.DrawPivot();
+        item.rotation = o.RotationZ();
+        item.flipX = r.DrawFlipX();
+        item.flipY = r.DrawFlipY();
+        item.worldPosition = pos;
+        item.color = r.color;
+        item.material = r.material;
+        item.sortingLayer = e.layer;
+        if (static_cast<std::size_t>(e.layer) < layers.size())
+            item.sortingLayerName = layers[static_cast<std::size_t>(e.layer)];
+        item.sortingOrder = r.sortingOrder;
+        backend_->DrawSprite(*e.sprite, item);
+    }
+}
+
+void RenderSystem::DrawDebug(Camera* camera) {
+    if (!debugDrawing) {
+        shapes_.clear();
+        return;
+    }
+    if (camera) {
+        for (const DebugShape& s : shapes_) {
+            DrawItem item;
+            item.pass = DrawPass::Debug;
+            item.color = s.color;
+            item.worldPosition = s.from;
+            if (s.rect) {
+                item.kind = DrawKind::Rect;
+                item.filled = false;
+                item.screenRect = camera->WorldToScreenRect({s.from.XY(), s.to.XY()});
+                backend_->DrawRect(item);
+            } else {
+                item.kind = DrawKind::Line;
+                item.from = camera->WorldToScreenPoint(s.from).XY();
+                item.to = camera->WorldToScreenPoint(s.to).XY();
+                backend_->DrawLine(item);
+            }
+        }
+    }
+    const double now = world_.time.time;
+    shapes_.erase(std::remove_if(shapes_.begin(), shapes_.end(),
+                                 [now](const DebugShape& s) { return s.until <= now; }),
+                  shapes_.end());
+}
+
+void RenderSystem::DrawUi() {
+    ForEachUiElement(world_, [this](const UiElement& e) { DrawUiElement(e); });
+}
+
+void RenderSystem::DrawUiElement(const UiElement& e) {
+    const Graphic& g = *e.graphic;
+    const float alpha = g.color.a * g.DisplayAlpha() * e.groupAlpha;
+    if (!(alpha > 0)) return;
+
+    DrawItem item;
+    item.pass = DrawPass::Ui;
+    item.object = e.object->name;
+    item.screenRect = e.screenRect;
+    item.color = {g.color.r, g.color.g, g.color.b, alpha};
+    item.sortingOrder = e.canvas->sortingOrder;
+    const Sprite* sprite = nullptr;
+    if (const auto* text = dynamic_cast<const Text*>(&g)) {
+        if (text->text.empty()) return;
+        item.kind = DrawKind::Text;
+        item.text = text->text;
+        item.font = text->font;
+        item.fontSize = static_cast<float>(text->fontSize) * e.scale;
+        item.alignment = text->alignment;
+        item.richText = text->richText;
+    } else if (const auto* image = dynamic_cast<const Image*>(&g)) {
+        if (image->sprite.empty()) {
+            item.kind = DrawKind::Rect;
+        } else {
+            sprite = image->GetSprite();
+            if (!sprite) {
+                WarnOnce("sprite:" + image->sprite,
+                         "Image on " + e.object->name + ": no sprite \"" + image->sprite +
+                             "\"; add it under sprites/ or fix the name (drawn as nothing)");
+                return;
+            }
+            item.kind = DrawKind::Sprite;
+            item.sprite = sprite->name;
+            item.sourceWidth = sprite->width;
+            item.sourceHeight = sprite->height;
+        }
+    } else {
+        return;  // a graphic kind this renderer does not know
+    }
+
+    auto submit = [&](const DrawItem& it) {
+        switch (it.kind) {
+            case DrawKind::Sprite:
+                backend_->DrawSprite(*sprite, it);
+                break;
+            case DrawKind::Text:
+                backend_->DrawText(it);
+                break;
+            default:
+                backend_->DrawRect(it);
+                break;
+        }
+    };
+    for (const Outline* outline : e.object->GetComponents<Outline>()) {
+        if (!outline->IsActiveAndEnabled()) continue;
+        DrawItem copy = item;
+        copy.outline = true;
+        copy.color = outline->effectColor;
+        copy.color.a *=
+            (outline->useGraphicAlpha ? g.color.a : 1.0f) * g.DisplayAlpha() * e.groupAlpha;
+        if (!(copy.color.a > 0)) continue;
+        for (Vec2 offset : outline->Offsets()) {
+            copy.screenRect = item.screenRect.Offset(offset * e.scale);
+            submit(copy);
+        }
+    }
+    submit(item);
+}
+
+}  // namespace engine

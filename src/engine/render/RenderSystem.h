@@ -1,0 +1,74 @@
+// Draws the frame, last thing in it: the world's sprites through the main camera, then debug
+// shapes, then the UI, handed in that order to a backend (the null backend by default, which
+// records the list; the app swaps in the window's).
+//
+//   World  every enabled SpriteRenderer on a shown object whose sprite is known and whose
+//          colour alpha is above 0, ordered by sorting layer (project.json's order), then
+//          sortingOrder, then creation. Everything shown is listed, on screen or not; painting
+//          backends clip. Without a camera the world is not drawn (and that is logged once).
+//   Debug  segments and rectangle outlines added with DrawLine / DrawRectOutline while
+//          debugDrawing is on; they last one frame, or `duration` seconds of game time.
+//   Ui     every canvas (see ui/Canvas.h) in its order; a graphic's colour alpha times its
+//          display alpha times its canvas groups' alpha, skipped at 0; outlines under their
+//          graphic.
+// An unknown sprite name is logged once and draws nothing.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/World.h"
+#include "engine/render/DrawItem.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class Camera;
+class NullRenderBackend;
+struct UiElement;
+
+class RenderSystem : public System {
+public:
+    explicit RenderSystem(World& world);
+    ~RenderSystem() override;
+    static RenderSystem* Of(World& world) { return world.GetSystem<RenderSystem>(); }
+
+    // Null puts the recording backend back.
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend& Backend() const { return *backend_; }
+    // What the recording backend kept of the last frame; empty while another backend paints.
+    const std::vector<DrawItem>& LastFrame() const;
+
+    // --- debug shapes (world units) ---
+    bool debugDrawing = false;  // while off, shapes are not kept
+    void DrawLine(Vec3 from, Vec3 to, Color color, float duration = 0);
+    void DrawRectOutline(const Rect& world, Color color, float duration = 0);
+
+    void EndFrame() override;
+    // Draws a frame now, outside World::Step (tools).
+    void DrawFrame();
+
+private:
+    struct DebugShape {
+        bool rect;
+        Vec3 from, to;
+        Color color;
+        double until;  // game time; drawn at least once
+    };
+
+    void DrawWorld(Camera* camera);
+    void DrawDebug(Camera* camera);
+    void DrawUi();
+    void DrawUiElement(const UiElement& e);
+    void WarnOnce(const std::string& key, const std::string& line);
+
+    World& world_;
+    std::unique_ptr<RenderBackend> backend_;
+    NullRenderBackend* recorder_ = nullptr;  // the backend, when it is the recording one
+    std::vector<DebugShape> shapes_;
+    std::set<std::string> warned_;
+};
+
+}  // namespace engine

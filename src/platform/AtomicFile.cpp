@@ -1,0 +1,90 @@
+#include "platform/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+bool Fail(std::string* error, const std::string& what) {
+    if (error) *error = what + ": " + std::strerror(errno);
+    return false;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+    namespace fs = std::filesystem;
+    fs::path target(path);
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return Fail(error, "cannot create " + tmp);
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+        bool r = Fail(error, "cannot write " + tmp);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return r;
+    }
+    if (::close(fd) != 0) {
+        bool r = Fail(error, "cannot close " + tmp);
+        ::unlink(tmp.c_str());
+        return r;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        bool r = Fail(error, "cannot replace " + path);
+        ::unlink(tmp.c_str());
+        return r;
+    }
+    // The rename is only durable once the folder's entry is on the disk.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+std::string KeepAside(const std::string& path) {
+    namespace fs = std::filesystem;
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = path + ".damaged-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(aside, ec)) continue;
+        fs::rename(path, aside, ec);
+        return ec ? std::string() : aside;
+    }
+    return {};
+}
+
+}  // namespace platform

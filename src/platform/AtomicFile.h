@@ -1,0 +1,24 @@
+// Files the player must never lose: written whole or not at all. A write goes to a temporary
+// file beside the target, is flushed to the disk, renamed over the target, and the folder is
+// flushed too, so a crash or power cut leaves either the old file or the new one.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Writes `bytes` to `path` atomically. On failure returns false and says why in `error`; the
+// old file, if any, is untouched.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes,
+                         std::string* error = nullptr);
+
+// The whole file, or nothing when it does not exist or cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// Moves a damaged file out of the way (to "<path>.damaged-<n>"), so the game can start afresh
+// while the old bytes stay on the disk for whoever wants to look. Returns the new name, or empty
+// when it could not be moved.
+std::string KeepAside(const std::string& path);
+
+}  // namespace platform
