@@ -9,7 +9,6 @@
 #include "board/BoardManager.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
-#include "engine/Registry.h"
 #include "engine/World.h"
 #include "flow/GameManager.h"
 
@@ -26,17 +25,12 @@ struct ToolError {
     std::string message;
 };
 
-struct Override {
-    std::string component, field;
-    engine::FieldSetter set;
-};
-
 struct Options {
     std::optional<std::string> seed;
     int level = 1;
     bool freeGame = false;
-    std::string walk;  // T, B, L, R
-    std::vector<std::pair<std::string, std::string>> sets;
+    std::string walk;               // T, B, L, R
+    std::vector<std::string> sets;  // Component.field=value
 };
 
 Options ParseArguments(const std::vector<std::string>& args) {
@@ -71,41 +65,10 @@ Options ParseArguments(const std::vector<std::string>& args) {
                 o.walk += c;
             }
         } else if (a == "--set") {
-            const std::string& v = value();
-            std::size_t eq = v.find('=');
-            if (eq == std::string::npos)
-                throw ToolError{2, "--set: expected Component.field=value, got " + v};
-            o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+            o.sets.push_back(value());
         } else {
             throw ToolError{2, "unknown argument " + a};
         }
-    }
-    return o;
-}
-
-// Checks one override against the registered types and the controller's template.
-Override CheckOverride(const std::string& target, const Json& value, const engine::Assets& assets) {
-    std::size_t dot = target.find('.');
-    if (dot == std::string::npos)
-        throw ToolError{2, "--set: expected Component.field=value, got " + target};
-    Override o{target.substr(0, dot), target.substr(dot + 1), {}};
-    const engine::ComponentType* type = engine::ComponentRegistry::Get().Find(o.component);
-    if (!type) throw ToolError{2, "--set: no component type " + o.component};
-    const engine::FieldInfo* field = type->Field(o.field);
-    if (!field) throw ToolError{2, "--set: " + o.component + " has no field " + o.field};
-    const engine::ObjectDef* controller = assets.templates.Find("GameManager");
-    bool onController = false;
-    for (const auto& c : controller ? controller->components : std::vector<engine::ComponentDef>{})
-        onController |= c.type == type;
-    if (!onController)
-        throw ToolError{2, "--set: " + o.component + " is not on the game controller's template"};
-    std::vector<std::function<void()>> late;
-    engine::LoadContext ctx{"--set", target, &assets, &late};
-    try {
-        o.set = field->parse(value, ctx);
-        for (auto& check : late) check();
-    } catch (const engine::DataError& e) {
-        throw ToolError{2, e.what()};
     }
     return o;
 }
@@ -199,29 +162,17 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
     } catch (const engine::DataError& e) {
         throw ToolError{1, e.what()};
     }
-    std::vector<Override> overrides;
-    if (options.seed)
-        overrides.push_back(CheckOverride("GameManager.GameSeed", *options.seed, assets));
-    if (options.freeGame)
-        overrides.push_back(CheckOverride("GameManager.isFreeGame", true, assets));
-    for (const auto& [target, text] : options.sets) {
-        Json value = Json::parse(text, nullptr, false);
-        if (value.is_discarded()) value = text;
-        overrides.push_back(CheckOverride(target, value, assets));
-    }
-
     engine::LogCapture log;
     GameManager::instance = nullptr;
     engine::World world(assets);
-    // Runs before the controller's own handler: the overrides are in place when it starts.
-    int subscription = world.SubscribeSceneLoaded([&](const std::string&) {
-        world.UnsubscribeSceneLoaded(subscription);
-        GameManager* gm = world.FindObjectOfType<GameManager>();
-        if (!gm) return;
-        for (const Override& o : overrides)
-            for (const auto& c : gm->gameObject().Components())
-                if (c->Type() && c->Type()->name == o.component) o.set(*c);
-    });
+    // Overrides reach every component of their type made from data in this world, the
+    // controller's among them, before any of its steps run.
+    std::vector<std::string> assignments = options.sets;
+    if (options.seed) assignments.push_back("GameManager.GameSeed=" + Json(*options.seed).dump());
+    if (options.freeGame) assignments.push_back("GameManager.isFreeGame=true");
+    for (const std::string& a : assignments)
+        if (std::string error; !world.AddFieldOverride(a, &error))
+            throw ToolError{2, "--set: " + error};
     world.LoadSceneNow("floor");
     GameManager* gm = GameManager::instance;
     if (!gm) throw ToolError{1, "the scene \"floor\" made no game controller"};
