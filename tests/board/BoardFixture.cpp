@@ -17,13 +17,22 @@ bool SavedThing::LoadState(const game::States& states) {
     return true;
 }
 
+namespace {
+std::string Tile(engine::Vec3 p) {
+    return std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
+}
+}  // namespace
+
+game::States SavedThing::SaveState() {
+    Journal().push_back("save@" + Tile(gameObject().Position()));
+    return {{"value", std::to_string(value)}};
+}
+
 void SavedThing::OnEnable() {
+    Journal().push_back("enable@" + Tile(gameObject().Position()));
     subscription_ = game::BoardManager::OnChangeRoom.Subscribe([this](Vec2 p) {
         heard.push_back(p);
-        Vec3 at = gameObject().Position();
-        Journal().push_back(gameObject().name + "@" + std::to_string(int(at.x)) + "," +
-                            std::to_string(int(at.y)) + " heard " + std::to_string(int(p.x)) + "," +
-                            std::to_string(int(p.y)));
+        Journal().push_back("heard@" + Tile(gameObject().Position()) + " " + Tile(p));
     });
 }
 

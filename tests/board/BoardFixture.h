@@ -29,12 +29,13 @@ public:
 
     std::string PrefabName() const override { return prefab; }
     bool LoadState(const game::States& states) override;
-    game::States SaveState() override { return {{"value", std::to_string(value)}}; }
+    game::States SaveState() override;
     void OnEnable() override;
     void Start() override { started = true; }
     void OnDestroy() override;
 
-    // Every event heard by any SavedThing, as "name@x,y heard x,y".
+    // What every SavedThing went through, in order: "enable@x,y", "save@x,y" and
+    // "heard@x,y x,y" (its own tile, then the door it heard of).
     static std::vector<std::string>& Journal();
 
 private:
