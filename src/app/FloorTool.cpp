@@ -9,6 +9,7 @@
 #include "board/BoardManager.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/World.h"
 #include "flow/GameManager.h"
 
@@ -164,6 +165,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
     }
     engine::LogCapture log;
     GameManager::instance = nullptr;
+    // Without --seed the controller picks one from its list with the generator: start it from a
+    // fixed state so the pick, like everything after it, is the same on every run.
+    engine::Random::InitState(0);
     engine::World world(assets);
     // Overrides reach every component of their type made from data in this world, the
     // controller's among them, before any of its steps run.
