@@ -6,6 +6,7 @@ namespace game {
 
 void RegisterFlowComponents();
 void RegisterActorComponents();
+void RegisterEffectComponents();
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
@@ -14,6 +15,7 @@ void RegisterGameComponents() {
     done = true;
     RegisterFlowComponents();
     RegisterActorComponents();
+    RegisterEffectComponents();
 }
 
 }  // namespace game
