@@ -178,11 +178,11 @@ engine::Routine MovingObject::ForceMove(Vec2 newPosition) {
         rb2D->SetPosition(newPosition);
         SetVelocity({});
         co_await engine::WaitUntil(
-            [this, newPosition] { return !rb2D || rb2D->position() == newPosition; });
+            [this, &newPosition] { return !rb2D || rb2D->position() == newPosition; });
     } else {
         gameObject().SetPosition({newPosition.x, newPosition.y, 0});
         co_await engine::WaitUntil(
-            [this, newPosition] { return gameObject().Position().XY() == newPosition; });
+            [this, &newPosition] { return gameObject().Position().XY() == newPosition; });
     }
     if (boxCollider) boxCollider->SetEnabled(false);
     GameObject* hit = Cast(start, newPosition, blockingLayer);

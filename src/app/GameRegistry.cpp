@@ -6,6 +6,7 @@ namespace game {
 
 void RegisterFlowComponents();
 void RegisterActorComponents();
+void RegisterEffectComponents();
 void RegisterBoardComponents();
 
 void RegisterGameComponents() {
@@ -15,6 +16,7 @@ void RegisterGameComponents() {
     done = true;
     RegisterFlowComponents();
     RegisterActorComponents();
+    RegisterEffectComponents();
     RegisterBoardComponents();
 }
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -92,7 +93,18 @@ struct WaitForSeconds {
 
 struct WaitUntil {
     std::function<bool()> condition;
-    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    explicit WaitUntil(const std::function<bool()>& c) : condition(c) {}
+    // g++ 12 destroys a temporary made inside a co_await expression twice when the routine
+    // suspends there. A lambda written in place must therefore hold nothing that minds being
+    // destroyed twice: capture by reference (a routine's locals live as long as it waits) or
+    // `this`, never a Ref or a string by value. Named conditions are not affected.
+    template <class F,
+              class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, std::function<bool()>>>>
+    explicit WaitUntil(F&& f) : condition(std::forward<F>(f)) {
+        static_assert(
+            std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>,
+            "a condition lambda written inside co_await must capture by reference or this");
+    }
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}

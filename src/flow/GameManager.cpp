@@ -272,7 +272,7 @@ Routine GameManager::FadeWarningSpash() {
     Ref<GameObject> text = GetWorld().Find("WarningSplash/WarningText");
     FadeText(title.Get(), 0, 0.5f);
     FadeText(text.Get(), 0, 0.5f);
-    co_await engine::WaitUntil([text] { return !text || TextAlpha(text.Get()) <= 0; });
+    co_await engine::WaitUntil([&text] { return !text || TextAlpha(text.Get()) <= 0; });
     SetImageAlpha(warningSplash.Get(), 1);
     FadeImage(warningSplash.Get(), 0, 0.5f);
     co_await engine::WaitUntil(
@@ -304,14 +304,14 @@ Routine GameManager::OpenLid(const char* name) {
 Routine GameManager::HideLevelImageWithFade() {
     Ref<GameObject> text = FindCached(floorText, "FloorText");
     FadeText(text.Get(), 1, 1);
-    co_await engine::WaitUntil([text] { return !text || TextAlpha(text.Get()) >= 1; });
+    co_await engine::WaitUntil([&text] { return !text || TextAlpha(text.Get()) >= 1; });
     co_await engine::WaitForSeconds(levelStartDelay);
     FadeText(text.Get(), 0, 1);
-    co_await engine::WaitUntil([text] { return !text || TextAlpha(text.Get()) <= 0; });
+    co_await engine::WaitUntil([&text] { return !text || TextAlpha(text.Get()) <= 0; });
     if (GameObject* card = FindCached(floorImage, "FloorImage")) {
         Ref<GameObject> c = card;
         FadeImage(card, 0, 1);
-        co_await engine::WaitUntil([c] { return !c || ImageAlpha(c.Get()) <= 0; });
+        co_await engine::WaitUntil([&c] { return !c || ImageAlpha(c.Get()) <= 0; });
         if (c) c->SetActive(false);
     }
     doingSetup = false;

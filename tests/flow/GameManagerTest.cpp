@@ -8,6 +8,7 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/CanvasGroup.h"
 #include "flow/GameManager.h"
 #include "ghosts/Enemy.h"
 #include "support/GameAssets.h"
@@ -210,6 +211,67 @@ TEST_F(Controller, GhostFlagsAndTheirLogLine) {
     world->StepFrames(1);
     EXPECT_FALSE(gm->GetIsBathroomGhostDead());
     EXPECT_FALSE(gm->GetIsBedroomGhostDead());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Controller, SplashTapsFadeTheWarningThenOpenTheEyes) {
+    GameManager* gm = LoadFloor();
+    world->StepFrames(1);
+    ASSERT_NE(world->Find("WarningSplash"), nullptr);
+    gm->HideSplashScreen();
+    EXPECT_TRUE(gm->warningSplashIsFading);
+    world->StepFrames(10);
+    gm->HideSplashScreen();  // a second tap during the fade does nothing more
+    EXPECT_NE(world->Find("SplashScreen"), nullptr);
+    world->RunSeconds(1.2);
+    EXPECT_EQ(world->Find("WarningSplash"), nullptr) << "the warning faded out and was hidden";
+    EXPECT_FALSE(gm->warningSplashIsFading);
+    EXPECT_NE(world->Find("SplashScreen"), nullptr)
+        << "the fade alone does not take the splash away";
+    EXPECT_TRUE(gm->doingSetup);
+
+    gm->HideSplashScreen();
+    EXPECT_EQ(world->Find("SplashScreen"), nullptr);
+    GameObject* top = world->Find("TopLid");
+    ASSERT_NE(top, nullptr);
+    int frames = 0;
+    while (gm->doingSetup && frames < 600) {
+        world->StepFrames(1);
+        ++frames;
+    }
+    EXPECT_FALSE(gm->doingSetup) << "open eyes end the setup";
+    EXPECT_LT(frames, 10) << "the lids open at 10 units of scale a second";
+    EXPECT_NEAR(top->LocalScale().y, 1, 0.25);
+}
+
+TEST_F(Controller, LaterLevelsShowTheFloorCardForTheDelay) {
+    GameManager* gm = LoadFloor();
+    world->ReloadScene();
+    world->StepFrames(1);
+    ASSERT_EQ(gm->level, 2);
+    EXPECT_NE(world->Find("FloorImage"), nullptr);
+    world->RunSeconds(gm->levelStartDelay - 0.1);
+    EXPECT_NE(world->Find("FloorImage"), nullptr);
+    world->RunSeconds(0.2);
+    EXPECT_EQ(world->Find("FloorImage"), nullptr) << "the card goes after the delay";
+}
+
+TEST_F(Controller, FadeCanvasMovesOnePerDurationAndLandsOnTheEnd) {
+    LoadFloor();
+    GameObject* o = world->CreateObject("Group");
+    auto* group = o->AddComponent<engine::CanvasGroup>();
+    struct Fade : Component {};
+    auto* runner = o->AddComponent<Fade>();
+    runner->StartCoroutine(GameManager::FadeCanvas(group, 1, 0.5f, 1));
+    world->RunSeconds(0.5);
+    EXPECT_NEAR(group->alpha, 0.5f, 0.03f) << "half the duration took half of 1.0 away";
+    world->RunSeconds(0.4);
+    EXPECT_NEAR(group->alpha, 0.1f, 0.03f) << "it goes past the end value before the time is up";
+    world->RunSeconds(0.2);
+    EXPECT_EQ(group->alpha, 0.5f) << "and lands on it when the time is up";
 }
 
 }  // namespace
