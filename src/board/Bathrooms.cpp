@@ -7,12 +7,6 @@ namespace game {
 using engine::Random;
 using loc = furnature_location;
 
-namespace {
-bool Roll(int percent) {
-    return Random::Range(1, 101) <= percent;
-}
-}  // namespace
-
 Bathroom::Bathroom() {
     prefabName = "Bathroom";
     SetSize({4, 4});
@@ -23,23 +17,23 @@ Bathroom::Bathroom() {
     RoomGhosts.hasGhostDancer = false;
     RoomGhosts.hasMirrorGhost = false;
     // The roll is made even though the chance is 0, to keep the draws of a build in step.
-    if (Roll(ChanceOfMirrorGhost)) RoomGhosts.hasMirrorGhost = true;
+    if (Random::Chance(ChanceOfMirrorGhost)) RoomGhosts.hasMirrorGhost = true;
 }
 
 std::optional<std::string> Bathroom::GetFurnature(furnature_location location, engine::Vec2) {
     if (!HasShower) {
-        if (location == loc::Top && Roll(ChanceOfShower)) {
+        if (location == loc::Top && Random::Chance(ChanceOfShower)) {
             HasShower = true;
             return RoomGhosts.hasShowerGhost ? "MidShowerHauntedFurnature" : "ShowerFurnature";
         }
         return std::nullopt;
     }
     if (location == loc::Bot || location == loc::Middle) return std::nullopt;
-    if (!HasToilet && Roll(ChanceOfToilet)) {
+    if (!HasToilet && Random::Chance(ChanceOfToilet)) {
         HasToilet = true;
         return std::string(LocationName(location)) + "ToiletFurnature";
     }
-    if (!HasSink && Roll(ChanceOfSink)) {
+    if (!HasSink && Random::Chance(ChanceOfSink)) {
         HasSink = true;
         return std::string(LocationName(location)) + "SinkFurnature";
     }
@@ -69,15 +63,16 @@ HauntedBathroom::HauntedBathroom() {
 
 std::optional<std::string> HauntedBathroom::GetFurnature(furnature_location location,
                                                          engine::Vec2) {
-    if (location == loc::Middle && !HasShower && Roll(ChanceOfShower)) {
+    if (location == loc::Middle && !HasShower && Random::Chance(ChanceOfShower)) {
         HasShower = true;
         if (RoomGhosts.hasShowerGhost) return "MidShowerHauntedFurnature";
     }
-    if (location != loc::Bot && location != loc::Middle && !HasToilet && Roll(ChanceOfToilet)) {
+    if (location != loc::Bot && location != loc::Middle && !HasToilet &&
+        Random::Chance(ChanceOfToilet)) {
         HasToilet = true;
         return std::string(LocationName(location)) + "ToiletHauntedBathroom";
     }
-    if (location == loc::Top && !HasTV && Roll(ChanceOfTV)) {
+    if (location == loc::Top && !HasTV && Random::Chance(ChanceOfTV)) {
         HasTV = true;
         return "TopPortableTVFurnature";
     }

@@ -8,9 +8,6 @@ using engine::Random;
 using loc = furnature_location;
 
 namespace {
-bool Roll(int percent) {
-    return Random::Range(1, 101) <= percent;
-}
 
 const char* SideCupboard(loc location) {
     switch (location) {
@@ -51,7 +48,7 @@ Bedroom::Bedroom() {
 }
 
 std::optional<std::string> Bedroom::GetFurnature(furnature_location location, engine::Vec2) {
-    if (!Roll(ChanceOfFurnature)) return std::nullopt;
+    if (!Random::Chance(ChanceOfFurnature)) return std::nullopt;
     std::vector<std::string>& list = candidates.List(location);
     std::optional<std::string> chosen;
     if (!(hasPlacedBed && hasPlacedHidingCupboard && hasPlacedTV)) {
@@ -100,7 +97,7 @@ StartingRoom::StartingRoom(engine::Vec2 start) : roomStart(start) {
 }
 
 std::optional<std::string> StartingRoom::GetFurnature(furnature_location location, engine::Vec2) {
-    if (!Roll(ChanceOfFurnature)) return std::nullopt;
+    if (!Random::Chance(ChanceOfFurnature)) return std::nullopt;
     std::vector<std::string>& list = candidates.List(location);
     if (list.empty()) return std::nullopt;
     std::optional<std::string> chosen;
@@ -144,7 +141,7 @@ HauntedBedroom::HauntedBedroom() {
 }
 
 std::optional<std::string> HauntedBedroom::GetFurnature(furnature_location location, engine::Vec2) {
-    if (!Roll(ChanceOfFurnature)) return std::nullopt;
+    if (!Random::Chance(ChanceOfFurnature)) return std::nullopt;
     std::vector<std::string>& list = candidates.List(location);
     if (list.empty()) return std::nullopt;
     std::string piece = Pick(list);

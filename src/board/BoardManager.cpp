@@ -98,12 +98,6 @@ int BoardManager::GetRoomSeed() const {
     return *seed;
 }
 
-namespace {
-bool Has(const std::string& text, const char* word) {
-    return text.find(word) != std::string::npos;
-}
-}  // namespace
-
 void BoardManager::UpdateRoomSeedElement(const std::string& exitdoor) {
     // The argument is the door the next room is entered by: entering by a bottom door means
     // the room above.

@@ -216,6 +216,10 @@ private:
     bool Glitching() const;
     void ApplyGlitchLook(engine::GameObject& object) const;
     static void LoadStates(engine::GameObject& object, const States& states);
+    // Plain containment, as door names are matched by the room moves and the door scans.
+    static bool Has(const std::string& text, const char* word) {
+        return text.find(word) != std::string::npos;
+    }
     // The first room's start, (12, 16): the middle of the floor less half a cell.
     static engine::Vec2 FirstRoomStart();
 };

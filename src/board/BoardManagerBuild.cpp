@@ -21,14 +21,6 @@ using engine::Vec3;
 
 namespace {
 
-bool Has(const std::string& text, const char* word) {
-    return text.find(word) != std::string::npos;
-}
-
-bool Roll(int percent) {
-    return Random::Range(1, 101) <= percent;
-}
-
 States OpenDoorState() {
     return States{{"DoorOpen", "True"}};
 }
@@ -76,21 +68,23 @@ void BoardManager::MakeNewRoom(Vec2 room_start, Vec2 entry_door_pos, const std::
 
     if (!override_room) {
         if ((!hasBedroomGhost || multipleSpecialRooms) &&
-            ((enableBedroomGhost && Roll(chanceOfBedroomGhost)) || forceBedroomGhost)) {
+            ((enableBedroomGhost && Random::Chance(chanceOfBedroomGhost)) || forceBedroomGhost)) {
             chosen = std::make_unique<HauntedBedroom>();
             hasBedroomGhost = true;
         } else if ((!hasBathroomGhost || multipleSpecialRooms) &&
-                   ((enableBathroomGhost && Roll(chanceOfBathroomGhost)) || forceBathroomGhost) &&
+                   ((enableBathroomGhost && Random::Chance(chanceOfBathroomGhost)) ||
+                    forceBathroomGhost) &&
                    !isTop(entry_door)) {
             // A haunted bathroom has no top door, so it is never entered from above.
             chosen = std::make_unique<HauntedBathroom>();
             hasBathroomGhost = true;
-        } else if (forceBathroom || Roll(chanceOfBathroom)) {
+        } else if (forceBathroom || Random::Chance(chanceOfBathroom)) {
             chosen = std::make_unique<Bathroom>();
-        } else if (forceBedroom || Roll(chanceOfBedroom)) {
+        } else if (forceBedroom || Random::Chance(chanceOfBedroom)) {
             chosen = std::make_unique<Bedroom>();
         } else if ((!floorHasExit || multipleSpecialRooms) &&
-                   (Roll(chanceOfBurnedroom) || Roll(floorExitChance) || forceBurnedroom)) {
+                   (Random::Chance(chanceOfBurnedroom) || Random::Chance(floorExitChance) ||
+                    forceBurnedroom)) {
             chosen = std::make_unique<Burnedroom>();
             floorHasExit = true;
         }
@@ -161,12 +155,16 @@ void BoardManager::MakeNewRoom(Vec2 room_start, Vec2 entry_door_pos, const std::
                      y == entry_door_pos.y || y == ey - 2, name == "Bathroom" && y == ey - 2,
                      required.NeedsLeftDoor && y == ey - 2);
             else if (y == ey - 1)
-                side(Side::Top, !valid.TopDoor || placed[2] || sy + 8 >= MAX_FLOOR_SIZE_Y,
+                side(Side::Top,
+                     !valid.TopDoor || placed[2] ||
+                         sy + static_cast<int>(MAX_ROOM_SIZE.y) >= MAX_FLOOR_SIZE_Y,
                      x == entry_door_pos.x || x == ex - 2,
                      name == "Bathroom" || (name == "StartingRoom" && x == ex - 3),
                      required.NeedsTopDoor && x == ex - 2);
             else if (x == ex - 1)
-                side(Side::Right, !valid.RightDoor || placed[3] || sx + 6 >= MAX_FLOOR_SIZE_X,
+                side(Side::Right,
+                     !valid.RightDoor || placed[3] ||
+                         sx + static_cast<int>(MAX_ROOM_SIZE.x) >= MAX_FLOOR_SIZE_X,
                      y == entry_door_pos.y || y == ey - 2,
                      (name == "Bathroom" && y == ey - 2) || (name == "Endroom" && y == ey - 3) ||
                          (name == "StartingRoom" && y == ey - 2),

@@ -7,12 +7,6 @@ namespace game {
 using engine::Random;
 using loc = furnature_location;
 
-namespace {
-bool Roll(int percent) {
-    return Random::Range(1, 101) <= percent;
-}
-}  // namespace
-
 Burnedroom::Burnedroom() {
     prefabName = "Burnedroom";
     SetSize({5, 5});
@@ -29,7 +23,7 @@ Burnedroom::Burnedroom() {
 std::optional<std::string> Burnedroom::GetFurnature(furnature_location location, engine::Vec2) {
     // The exit comes before anything else, on a free-standing cell.
     if (!HasExit) {
-        if (location == loc::Middle && Roll(ChanceOfExit)) {
+        if (location == loc::Middle && Random::Chance(ChanceOfExit)) {
             HasExit = true;
             return "MidBurnedroomExitFurnature";
         }
@@ -37,7 +31,7 @@ std::optional<std::string> Burnedroom::GetFurnature(furnature_location location,
     }
     std::optional<std::string> piece;
     if (!hasCuppboard) {
-        if (!Roll(ChanceOfFurnature)) return std::nullopt;
+        if (!Random::Chance(ChanceOfFurnature)) return std::nullopt;
         if (location == loc::Right)
             piece = "RightCupboardFurnatureHideableBurnedroom";
         else if (location == loc::Left)
@@ -50,7 +44,7 @@ std::optional<std::string> Burnedroom::GetFurnature(furnature_location location,
     } else if (location == loc::Top && !candidates.Top.empty()) {
         piece = Pick(candidates.Top);
     } else {
-        if (!Roll(ChanceOfFurnature)) return std::nullopt;
+        if (!Random::Chance(ChanceOfFurnature)) return std::nullopt;
         std::vector<std::string>& list = candidates.List(location);
         if (list.empty()) return std::nullopt;
         piece = Pick(list);
@@ -78,7 +72,7 @@ EndingRoom::EndingRoom(engine::Vec2 start) : roomStart(start) {
 }
 
 std::optional<std::string> EndingRoom::GetFurnature(furnature_location location, engine::Vec2) {
-    if (!Roll(ChanceOfFurnature)) return std::nullopt;
+    if (!Random::Chance(ChanceOfFurnature)) return std::nullopt;
     --NumOfFurnatureLeftToPlace;
     switch (location) {
         case loc::Top:
