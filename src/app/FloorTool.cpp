@@ -193,40 +193,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
     if (!board) throw ToolError{1, "the game controller has no BoardManager"};
 
     for (char side : options.walk) {
-        const char* door = side == 'T'   ? "TopDoor"
-                           : side == 'B' ? "BotDoor"
-                           : side == 'L' ? "LeftDoor"
-                                         : "RightDoor";
         const Vec2 at = board->current_screen_start;
-        const Vec2 p = board->GetDoorPosition(at, door);
-        if (p == Vec2{-1, -1})
-            throw ToolError{2, std::string("--walk: the room at (") + std::to_string(int(at.x)) +
-                                   ", " + std::to_string(int(at.y)) + ") has no " + door};
-        // The player asks for the starting hallway and bathroom as he walks out of the
-        // starting room's doors.
-        const std::string name = board->TileAt(p.x, p.y)->layer_0.value_or("");
-        if (side == 'B' && name.find("BotDoorStartingBedroom") != std::string::npos)
-            gm->buildStartingHallway = true;
-        if (side == 'R' && name.find("RightDoorStartingBedroom") != std::string::npos)
-            gm->buildStartingBathroom = true;
+        bool walked = false;
         try {
-            switch (side) {
-                case 'T':
-                    gm->ChangeRoomTopDoor(p);
-                    break;
-                case 'B':
-                    gm->ChangeRoomBotDoor(p);
-                    break;
-                case 'L':
-                    gm->ChangeRoomLeftDoor(p);
-                    break;
-                default:
-                    gm->ChangeRoomRightDoor(p);
-                    break;
-            }
+            walked = WalkThroughDoor(*gm, *board, side);
         } catch (const std::exception& e) {
             throw ToolError{1, std::string("--walk: ") + e.what()};
         }
+        if (!walked)
+            throw ToolError{2, std::string("--walk: the room at (") + std::to_string(int(at.x)) +
+                                   ", " + std::to_string(int(at.y)) + ") has no " + SideDoor(side)};
         world.Step(world.frameTime);
         ThrowOnDataFault(log);
     }
@@ -235,6 +211,47 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
 }
 
 }  // namespace
+
+const char* SideDoor(char side) {
+    switch (side) {
+        case 'T':
+            return "TopDoor";
+        case 'B':
+            return "BotDoor";
+        case 'L':
+            return "LeftDoor";
+        default:
+            return "RightDoor";
+    }
+}
+
+bool WalkThroughDoor(GameManager& gm, BoardManager& board, char side) {
+    const char* door = SideDoor(side);
+    const Vec2 p = board.GetDoorPosition(board.current_screen_start, door);
+    if (p == Vec2{-1, -1}) return false;
+    // The player asks for the starting hallway and bathroom as he walks out of the starting
+    // room's doors.
+    const std::string name = board.TileAt(p.x, p.y)->layer_0.value_or("");
+    if (side == 'B' && name.find("BotDoorStartingBedroom") != std::string::npos)
+        gm.buildStartingHallway = true;
+    if (side == 'R' && name.find("RightDoorStartingBedroom") != std::string::npos)
+        gm.buildStartingBathroom = true;
+    switch (side) {
+        case 'T':
+            gm.ChangeRoomTopDoor(p);
+            break;
+        case 'B':
+            gm.ChangeRoomBotDoor(p);
+            break;
+        case 'L':
+            gm.ChangeRoomLeftDoor(p);
+            break;
+        default:
+            gm.ChangeRoomRightDoor(p);
+            break;
+    }
+    return true;
+}
 
 int RunFloorTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     // The log is kept off stderr: the one line an error prints is the tool's own.

@@ -12,6 +12,18 @@
 #include <string>
 #include <vector>
 
+namespace game {
+class BoardManager;
+class GameManager;
+}  // namespace game
+
 // Arguments are those after `floor`.
 int RunFloorTool(const std::vector<std::string>& args);
 int RunFloorTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// "TopDoor", "BotDoor", "LeftDoor" or "RightDoor" for 'T', 'B', 'L', 'R'.
+const char* SideDoor(char side);
+// Leaves the shown room through its door on `side` as the player's room change does: the
+// controller's room change with the door's position, after the requests the player makes when
+// he walks out of the starting room. False, with nothing done, when that side has no door.
+bool WalkThroughDoor(game::GameManager& gm, game::BoardManager& board, char side);

@@ -20,36 +20,32 @@ const char* LocationName(furnature_location location) {
     return "";
 }
 
-std::vector<engine::Vec2>& PossibleFurnatureLocations::List(furnature_location location) {
+namespace {
+// The list of a kind of cell in either record of five lists.
+template <class Lists>
+auto& ListOf(Lists& lists, furnature_location location) {
     switch (location) {
         case furnature_location::Top:
-            return Top;
+            return lists.Top;
         case furnature_location::Bot:
-            return Bot;
+            return lists.Bot;
         case furnature_location::Left:
-            return Left;
+            return lists.Left;
         case furnature_location::Right:
-            return Right;
+            return lists.Right;
         case furnature_location::Middle:
             break;
     }
-    return Middle;
+    return lists.Middle;
+}
+}  // namespace
+
+std::vector<engine::Vec2>& PossibleFurnatureLocations::List(furnature_location location) {
+    return ListOf(*this, location);
 }
 
 std::vector<std::string>& FurnatureNames::List(furnature_location location) {
-    switch (location) {
-        case furnature_location::Top:
-            return Top;
-        case furnature_location::Bot:
-            return Bot;
-        case furnature_location::Left:
-            return Left;
-        case furnature_location::Right:
-            return Right;
-        case furnature_location::Middle:
-            break;
-    }
-    return Middle;
+    return ListOf(*this, location);
 }
 
 void FurnatureNames::RemoveContaining(const std::string& part) {

@@ -1,5 +1,6 @@
 #include "board/BoardFixture.h"
 
+#include "app/FloorTool.h"
 #include "app/GameRegistry.h"
 #include "engine/Random.h"
 #include "engine/Registry.h"
@@ -82,32 +83,7 @@ FloorWorld::~FloorWorld() {
 }
 
 bool FloorWorld::Walk(char side) {
-    const char* door = side == 'T'   ? "TopDoor"
-                       : side == 'B' ? "BotDoor"
-                       : side == 'L' ? "LeftDoor"
-                                     : "RightDoor";
-    const Vec2 p = board->GetDoorPosition(board->current_screen_start, door);
-    if (p == Vec2{-1, -1}) return false;
-    // The player's own requests as he walks out of the starting room.
-    const std::string name = board->TileAt(p.x, p.y)->layer_0.value_or("");
-    if (side == 'B' && name.find("BotDoorStartingBedroom") != std::string::npos)
-        gm->buildStartingHallway = true;
-    if (side == 'R' && name.find("RightDoorStartingBedroom") != std::string::npos)
-        gm->buildStartingBathroom = true;
-    switch (side) {
-        case 'T':
-            gm->ChangeRoomTopDoor(p);
-            break;
-        case 'B':
-            gm->ChangeRoomBotDoor(p);
-            break;
-        case 'L':
-            gm->ChangeRoomLeftDoor(p);
-            break;
-        default:
-            gm->ChangeRoomRightDoor(p);
-            break;
-    }
+    if (!WalkThroughDoor(*gm, *board, side)) return false;
     world->Step(world->frameTime);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 
+#include "app/FloorTool.h"
 #include "board/BoardFixture.h"
 #include "engine/Log.h"
 
@@ -64,13 +65,8 @@ TEST(FloorSweep, ManyFloorsWalkedThroughTheirDoors) {
             std::mt19937 walker(static_cast<unsigned>(seed));
             for (int step = 0; step < 14; ++step) {
                 std::vector<char> sides;
-                for (char side : {'T', 'B', 'L', 'R'}) {
-                    const char* door = side == 'T'   ? "TopDoor"
-                                       : side == 'B' ? "BotDoor"
-                                       : side == 'L' ? "LeftDoor"
-                                                     : "RightDoor";
-                    if (Find(b, door) != Vec2{-1, -1}) sides.push_back(side);
-                }
+                for (char side : {'T', 'B', 'L', 'R'})
+                    if (Find(b, SideDoor(side)) != Vec2{-1, -1}) sides.push_back(side);
                 ASSERT_FALSE(sides.empty())
                     << "a room without doors at " << b.current_screen_start.x << ","
                     << b.current_screen_start.y;
