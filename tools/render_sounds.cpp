@@ -80,8 +80,8 @@ Measure Analyse(const std::vector<float>& s, int rate) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         run += static_cast<double>(s[i]) * s[i];
         if (i >= window) run -= static_cast<double>(s[i - window]) * s[i - window];
-        double n = static_cast<double>(std::min(i + 1, window));
-        m.loud = std::max(m.loud, std::sqrt(std::max(0.0, run) / n));
+        // Silence before the start counts: a click on its own is not a loud 50 ms.
+        m.loud = std::max(m.loud, std::sqrt(std::max(0.0, run) / static_cast<double>(window)));
     }
     m.seam = std::abs(s.front() - s.back());
     return m;
