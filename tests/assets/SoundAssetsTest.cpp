@@ -2,7 +2,7 @@
 // ceiling, each family sits in its loudness band (effects alike, music and ambience under the
 // stings), loops join without a seam, and the index in assets/sounds/README.md tells the truth.
 //
-// Synthesising the whole set takes about 4 s of CPU in a release build and several times that
+// Synthesising the whole set takes about 3.5 s of CPU in a release build and several times that
 // under the sanitizers, so the debug build measures every clip of 8 s or less and the shortest
 // of each family (one music piece, one ambience); the release build measures them all.
 #include <gtest/gtest.h>
