@@ -3,7 +3,7 @@
 // stings), loops join without a seam, and the index in assets/sounds/README.md tells the truth.
 //
 // Synthesising the whole set takes about 3.5 s of CPU in a release build and several times that
-// under the sanitizers, so the debug build measures every clip of 8 s or less and the shortest
+// under the sanitizers, so the debug build measures every clip of 12 s or less and the shortest
 // of each family (one music piece, one ambience); the release build measures them all.
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ bool Measured(const std::string& name) {
     return true;
 #else
     auto clip = Sounds().Find(name);
-    if (clip->Length() <= 8) return true;
+    if (clip->Length() <= 12) return true;
     for (const auto& other : Sounds().Names()) {
         auto o = Sounds().Find(other);
         if (FamilyOf(other) == FamilyOf(name) && o->Length() < clip->Length()) return false;
