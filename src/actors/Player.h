@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "actors/MovingObject.h"
+#include "board/BoardManager.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/audio/AudioClip.h"
@@ -39,7 +40,7 @@ class ArcCollider2D;
 class Enemy;
 class TypeWriterEffect;
 
-class Player : public MovingObject {
+class Player : public MovingObject, public TeleportTarget {
 public:
     enum class Direction { Up = 0, Down = 1, Left = 2, Right = 3 };
 
@@ -82,7 +83,8 @@ public:
     int currentWordsOnWakeUp = 0;
 
     // --- called by other parts ---
-    void TeleportMark(engine::Vec2 position);
+    // The floor generator puts him on the arrival door (ignored once he is dead).
+    void TeleportMark(engine::Vec2 position) override;
     void LoseFood(int loss, Enemy* attacker);
     bool IsDead() const { return food <= 0; }
     void Hide();

@@ -6,7 +6,8 @@ namespace game {
 
 void RegisterFlowComponents();
 void RegisterActorComponents();
-void RegisterEffectsComponents();
+void RegisterEffectComponents();
+void RegisterBoardComponents();
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
@@ -15,7 +16,8 @@ void RegisterGameComponents() {
     done = true;
     RegisterFlowComponents();
     RegisterActorComponents();
-    RegisterEffectsComponents();
+    RegisterEffectComponents();
+    RegisterBoardComponents();
 }
 
 }  // namespace game

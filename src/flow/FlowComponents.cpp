@@ -2,12 +2,17 @@
 #include "engine/Registry.h"
 #include "flow/GameManager.h"
 #include "flow/Loader.h"
+#include "flow/SceneLoader.h"
 #include "flow/SoundManager.h"
 
 namespace game {
 
 void RegisterFlowComponents() {
     auto& r = engine::ComponentRegistry::Get();
+    r.Register<SceneLoader>("SceneLoader");
+    r.Register<StartScene>("StartScene");
+    r.Register<StartGame>("StartGame");
+    r.Register<SetSeedAsText>("SetSeedAsText");
     r.Register<Loader>("Loader").Field("gameManager", &Loader::gameManager);
     r.Register<GameManager>("GameManager")
         .Field("levelStartDelay", &GameManager::levelStartDelay)
@@ -29,6 +34,9 @@ void RegisterFlowComponents() {
     r.Register<SoundManager>("SoundManager")
         .Field("lowPitchRange", &SoundManager::lowPitchRange)
         .Field("highPitchRange", &SoundManager::highPitchRange)
+        .Field("backgroundVolume", &SoundManager::backgroundVolume)
+        .Field("efxVolume", &SoundManager::efxVolume)
+        .Field("musicVolume", &SoundManager::musicVolume)
         .Field("MusicClips", &SoundManager::MusicClips)
         .Op("PlayMusic", &SoundManager::PlayMusic)
         .Op("StopMusic", &SoundManager::StopMusic)

@@ -38,9 +38,8 @@ void SoundManager::Awake() {
         return;
     }
     GetWorld().DontDestroyOnLoad(&gameObject());
-    backgroundVolume = 0.5f;
-    efxVolume = 0.5f;
-    musicVolume = 0.05f;
+    // The volumes start at their defaults (see the header) unless the template sets them: the
+    // game's music is made quiet and wants a louder music volume than the default's 0.05.
     PlayMusic();
 }
 

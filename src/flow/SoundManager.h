@@ -28,6 +28,7 @@ public:
 
     float lowPitchRange = 0.95f;
     float highPitchRange = 1.05f;
+    // Defaults, which the template may override; other parts may change them in play.
     float backgroundVolume = 0.5f;  // what a new background starts at
     float efxVolume = 0.5f;         // kept for other parts to read; no source uses it
     float musicVolume = 0.05f;      // each new music piece starts at this

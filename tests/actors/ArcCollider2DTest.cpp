@@ -8,7 +8,7 @@ using namespace engine;
 
 namespace {
 
-class Arc : public ::testing::Test {
+class ArcOutline : public ::testing::Test {
 protected:
     game::ArcCollider2D* MakeArc(Vec2 at = {}) {
         GameObject* parent = world.CreateObject("Mark");
@@ -28,7 +28,7 @@ void ExpectPoints(const std::vector<Vec2>& got, const std::vector<Vec2>& want) {
     }
 }
 
-TEST_F(Arc, AQuarterSliceOfTwoSegmentsGivesElevenPoints) {
+TEST_F(ArcOutline, AQuarterSliceOfTwoSegmentsGivesElevenPoints) {
     game::ArcCollider2D* arc = MakeArc();
     arc->radius = 1;
     arc->smoothness = 2;
@@ -41,7 +41,7 @@ TEST_F(Arc, AQuarterSliceOfTwoSegmentsGivesElevenPoints) {
         {{0, 0}, {1, 0}, {0, 0}, {1, 0}, {h, h}, {0, 0}, {h, h}, {0, 1}, {0, 0}, {0, 1}, {0, 0}});
 }
 
-TEST_F(Arc, CentreIsTheLocalPositionPlusTheOffsetAndWholeTurnsAreNotClosed) {
+TEST_F(ArcOutline, CentreIsTheLocalPositionPlusTheOffsetAndWholeTurnsAreNotClosed) {
     struct Case {
         int totalAngle;
         bool pizzaSlice;

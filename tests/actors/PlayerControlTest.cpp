@@ -19,7 +19,7 @@ using player_kit::START;
 
 namespace {
 
-class Control : public Stage {
+class PlayerControl : public Stage {
 protected:
     // The direction he turned to after one frame, starting from facing nothing.
     std::string TurnAfterTap(Player* mark, Vec2 tap) {
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(Control, TapsBySectionAndTheDoorBiases) {
+TEST_F(PlayerControl, TapsBySectionAndTheDoorBiases) {
     Player* mark = MakePlayer();
     const Vec2 c = START;  // the camera looks at where he stands
     struct Case {
@@ -107,7 +107,7 @@ TEST_F(Control, TapsBySectionAndTheDoorBiases) {
     }
 }
 
-TEST_F(Control, ATapLogsTheDoorStateAndItsSection) {
+TEST_F(PlayerControl, ATapLogsTheDoorStateAndItsSection) {
     Player* mark = MakePlayer();
     mark->isInDoor = true;
     LogCapture log;
@@ -119,7 +119,7 @@ TEST_F(Control, ATapLogsTheDoorStateAndItsSection) {
         EXPECT_TRUE(log.Contains(line)) << line;
 }
 
-TEST_F(Control, TwoFingersGiveNoTapAndTheMouseTapsOnlyOffPhones) {
+TEST_F(PlayerControl, TwoFingersGiveNoTapAndTheMouseTapsOnlyOffPhones) {
     Player* mark = MakePlayer();
     Input& input = Input::Of(*world);
     input.BeginTouch(0, ScreenOf({START.x + 4, START.y}));
@@ -144,7 +144,7 @@ TEST_F(Control, TwoFingersGiveNoTapAndTheMouseTapsOnlyOffPhones) {
     }
 }
 
-TEST_F(Control, HoldingAKeyTurnsFirstAndStepsOnceTheTurnIsOver) {
+TEST_F(PlayerControl, HoldingAKeyTurnsFirstAndStepsOnceTheTurnIsOver) {
     Player* mark = MakePlayer();
     Press(KeyCode::RightArrow);
     world->StepFrames(1);
@@ -164,7 +164,7 @@ TEST_F(Control, HoldingAKeyTurnsFirstAndStepsOnceTheTurnIsOver) {
               1);
 }
 
-TEST_F(Control, RightAndUpTogetherEndFacingUpThenStepRight) {
+TEST_F(PlayerControl, RightAndUpTogetherEndFacingUpThenStepRight) {
     Player* mark = MakePlayer();
     Press(KeyCode::RightArrow);
     Press(KeyCode::UpArrow);
@@ -179,7 +179,7 @@ TEST_F(Control, RightAndUpTogetherEndFacingUpThenStepRight) {
     EXPECT_EQ(mark->BodyPosition().y, START.y);
 }
 
-TEST_F(Control, NoInputWhileHiddenChangingRoomOrControlled) {
+TEST_F(PlayerControl, NoInputWhileHiddenChangingRoomOrControlled) {
     Player* mark = MakePlayer();
     struct Case {
         const char* what;
@@ -205,7 +205,7 @@ TEST_F(Control, NoInputWhileHiddenChangingRoomOrControlled) {
     }
 }
 
-TEST_F(Control, TheConeTurnsWithHisFacing) {
+TEST_F(PlayerControl, TheConeTurnsWithHisFacing) {
     Player* mark = MakePlayer();
     GameObject* vision = mark->gameObject().FindChild("Vision");
     ASSERT_NE(vision, nullptr);
@@ -245,7 +245,7 @@ TEST_F(Control, TheConeTurnsWithHisFacing) {
     EXPECT_FALSE(mark->IsFacing(Dir::Down));
 }
 
-class Bumps : public Stage {
+class PlayerBumps : public Stage {
 protected:
     std::string SaidAfterBumpingInto(const std::string& name) {
         TearDown();
@@ -263,14 +263,14 @@ protected:
     }
 };
 
-TEST_F(Bumps, TheSetPieceDoorsAnswerInWords) {
+TEST_F(PlayerBumps, TheSetPieceDoorsAnswerInWords) {
     EXPECT_EQ(SaidAfterBumpingInto("TopDoorStartingHallway(Clone)"), "I won't go back!");
     EXPECT_EQ(SaidAfterBumpingInto("LeftDoorStartingHallway(Clone)"), "It's stuck");
     EXPECT_EQ(SaidAfterBumpingInto("botdoorstartinghallway"), "It's stuck") << "any case";
     EXPECT_EQ(SaidAfterBumpingInto("PlainWall"), "");
 }
 
-TEST_F(Bumps, TheStuckBedroomDoorSaysEachOfItsLinesOnce) {
+TEST_F(PlayerBumps, TheStuckBedroomDoorSaysEachOfItsLinesOnce) {
     Tile("BotDoorStartingBedroom(Clone)", "BotDoor", "BlockingLayer", {15, 19}, false);
     Random::InitState(7);
     Player* mark = MakePlayer();
@@ -292,7 +292,7 @@ TEST_F(Bumps, TheStuckBedroomDoorSaysEachOfItsLinesOnce) {
     EXPECT_EQ(mark->WordsOnDoorStuck, (std::vector<std::string>{"", ""}));
 }
 
-TEST_F(Control, HidingSilencesHimAndComingOutLetsHimTalk) {
+TEST_F(PlayerControl, HidingSilencesHimAndComingOutLetsHimTalk) {
     Player* mark = MakePlayer();
     auto* words = mark->gameObject().FindChild("NewWords")->GetComponent<game::TypeWriterEffect>();
     mark->Hide();
@@ -303,7 +303,7 @@ TEST_F(Control, HidingSilencesHimAndComingOutLetsHimTalk) {
     EXPECT_TRUE(words->SaySomthing("hello"));
 }
 
-TEST_F(Control, TheFreeGameOpeningRunsOnceAndHandsBackControl) {
+TEST_F(PlayerControl, TheFreeGameOpeningRunsOnceAndHandsBackControl) {
     gm->isFreeGame = true;
     GameObject* run = world->CreateObject("Run");
     run->AddComponent<Text>()->SetEnabled(false);

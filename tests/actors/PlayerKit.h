@@ -1,7 +1,7 @@
-// A small stage for the player's scenario tests: the real "floor" scene (controller, sound
-// manager, camera, UI), a hand-built room of tiles around the camera and a stand-in for the
-// floor generator that writes down each room change and puts the player on the far door, as the
-// real one does through TeleportMark.
+// A small stage for the player's scenario tests: the scene "player_stage" (the real controller
+// without its floor generator, the sound manager and a camera; tests/data/player), a hand-built
+// room of tiles around the camera, and a stand-in for the floor generator that writes down each
+// room change and puts the player on the far door, as the real one does through TeleportMark.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -58,17 +58,20 @@ private:
     }
 };
 
-// The camera of the floor scene looks at (15, 20); the player starts there, in the middle of the
-// screen, so taps are easy to place by section.
+// The stage's camera looks at (15, 20); the player starts there, in the middle of the screen, so
+// taps are easy to place by section.
 inline constexpr Vec2 START{15, 20};
+
+// The game's assets with the stage's template and scene added.
+const engine::Assets& StageAssets();
 
 class Stage : public ::testing::Test {
 protected:
     void SetUp() override {
         game::GameManager::instance = nullptr;
         game::SoundManager::instance = nullptr;
-        world = std::make_unique<engine::World>(testing_support::GameAssets());
-        world->LoadSceneNow("floor");
+        world = std::make_unique<engine::World>(StageAssets());
+        world->LoadSceneNow("player_stage");
         gm = game::GameManager::instance;
         ASSERT_NE(gm, nullptr);
         floor = gm->gameObject().AddComponent<FakeFloorBuilder>();

@@ -11,9 +11,9 @@ using player_kit::START;
 
 namespace {
 
-class Doors : public Stage {};
+class PlayerDoors : public Stage {};
 
-TEST_F(Doors, WalkingIntoADoorChangesRoomAndTheOppositeLockKeepsHimThere) {
+TEST_F(PlayerDoors, WalkingIntoADoorChangesRoomAndTheOppositeLockKeepsHimThere) {
     TwoRooms();
     game::Player* mark = MakePlayer();
     Press(KeyCode::UpArrow);
@@ -38,7 +38,7 @@ TEST_F(Doors, WalkingIntoADoorChangesRoomAndTheOppositeLockKeepsHimThere) {
     EXPECT_EQ(floor->calls.size(), 1u) << "the lock keeps him from bouncing straight back";
 }
 
-TEST_F(Doors, TurningToFaceTheDoorClearsTheLockAndGoesBack) {
+TEST_F(PlayerDoors, TurningToFaceTheDoorClearsTheLockAndGoesBack) {
     TwoRooms();
     game::Player* mark = MakePlayer();
     Press(KeyCode::UpArrow);
@@ -62,7 +62,7 @@ TEST_F(Doors, TurningToFaceTheDoorClearsTheLockAndGoesBack) {
     EXPECT_TRUE(mark->topMovementLocked);
 }
 
-TEST_F(Doors, AStepAwayFromTheArrivalDoorLeavesHimInTheNewRoom) {
+TEST_F(PlayerDoors, AStepAwayFromTheArrivalDoorLeavesHimInTheNewRoom) {
     TwoRooms();
     game::Player* mark = MakePlayer();
     Press(KeyCode::UpArrow);
@@ -79,7 +79,7 @@ TEST_F(Doors, AStepAwayFromTheArrivalDoorLeavesHimInTheNewRoom) {
     EXPECT_EQ(floor->calls.size(), 1u);
 }
 
-TEST_F(Doors, TheStartingRoomsDoorsAskForTheirSetPieceRooms) {
+TEST_F(PlayerDoors, TheStartingRoomsDoorsAskForTheirSetPieceRooms) {
     struct Case {
         const char* name;
         const char* tag;
@@ -114,7 +114,7 @@ TEST_F(Doors, TheStartingRoomsDoorsAskForTheirSetPieceRooms) {
     }
 }
 
-TEST_F(Doors, LockAreasByTagAndTheBotAreaLocksOnlyOnEntering) {
+TEST_F(PlayerDoors, LockAreasByTagAndTheBotAreaLocksOnlyOnEntering) {
     game::Player* mark = MakePlayer();
     struct Case {
         const char* tag;
@@ -142,7 +142,7 @@ TEST_F(Doors, LockAreasByTagAndTheBotAreaLocksOnlyOnEntering) {
     EXPECT_TRUE(mark->isInDoor) << "one named like a door does";
 }
 
-TEST_F(Doors, AStepIntoAWallIsRefusedWithAKnockBack) {
+TEST_F(PlayerDoors, AStepIntoAWallIsRefusedWithAKnockBack) {
     Wall({14, 20});
     game::Player* mark = MakePlayer();
     Press(KeyCode::LeftArrow);
@@ -163,9 +163,9 @@ TEST_F(Doors, AStepIntoAWallIsRefusedWithAKnockBack) {
     EXPECT_NE(AnimatorOf(mark).CurrentStateName(), "BumpLeft");
 }
 
-class Exits : public Stage {};
+class PlayerExits : public Stage {};
 
-TEST_F(Exits, AnExitInTheStoryReloadsTheLevelAsAFall) {
+TEST_F(PlayerExits, AnExitInTheStoryReloadsTheLevelAsAFall) {
     struct Case {
         const char* tag;
         bool freeGame;
@@ -197,7 +197,7 @@ TEST_F(Exits, AnExitInTheStoryReloadsTheLevelAsAFall) {
     }
 }
 
-TEST_F(Exits, DamageWhileExitingIsIgnored) {
+TEST_F(PlayerExits, DamageWhileExitingIsIgnored) {
     Tile("Exit", "Exit", "Default", {15, 21}, true);
     game::Player* mark = MakePlayer();
     Press(KeyCode::UpArrow);
@@ -207,7 +207,7 @@ TEST_F(Exits, DamageWhileExitingIsIgnored) {
     EXPECT_FALSE(mark->stopMoving);
 }
 
-TEST_F(Exits, FoodAndSodaAddPointsAndVanish) {
+TEST_F(PlayerExits, FoodAndSodaAddPointsAndVanish) {
     GameObject* soda = Tile("Soda", "Soda", "Default", {16, 20}, true);
     GameObject* food = Tile("Food", "Food", "Default", {17, 20}, true);
     game::Player* mark = MakePlayer();
@@ -222,9 +222,9 @@ TEST_F(Exits, FoodAndSodaAddPointsAndVanish) {
     EXPECT_EQ(gm->playerFoodPoints, 31) << "his points go back to the controller when he goes";
 }
 
-class Damage : public Stage {};
+class PlayerDamage : public Stage {};
 
-TEST_F(Damage, DeathStopsTheTimerTheMusicAndThePlayer) {
+TEST_F(PlayerDamage, DeathStopsTheTimerTheMusicAndThePlayer) {
     game::Player* mark = MakePlayer();
     auto* audio = world->GetSystem<AudioSystem>();
     gm->StartCounting();
@@ -243,7 +243,7 @@ TEST_F(Damage, DeathStopsTheTimerTheMusicAndThePlayer) {
     EXPECT_EQ(mark->BodyPosition(), START) << "a dead player is not moved into the next room";
 }
 
-TEST_F(Damage, AGhostsTouchAsksEveryKillerOnItAndStopsHimWhenOneKills) {
+TEST_F(PlayerDamage, AGhostsTouchAsksEveryKillerOnItAndStopsHimWhenOneKills) {
     // A ghost kind whose touch kills when it says so.
     class Killer : public game::Enemy, public game::ContactKiller {
     public:

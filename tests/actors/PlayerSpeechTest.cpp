@@ -13,7 +13,7 @@ using player_kit::Stage;
 
 namespace {
 
-class Speech : public Stage {
+class PlayerSpeech : public Stage {
 protected:
     void SetUp() override {
         Stage::SetUp();
@@ -49,7 +49,7 @@ protected:
     game::TypeWriterEffect* words = nullptr;
 };
 
-TEST_F(Speech, TheFirstWakeUpSpeaksItsTableInOrderLookingEveryFourSeconds) {
+TEST_F(PlayerSpeech, TheFirstWakeUpSpeaksItsTableInOrderLookingEveryFourSeconds) {
     mark->WordsOnWakeUp = {"a", "bb", "ccc"};
     ASSERT_EQ(gm->level, 1);
     mark->SaySomthingOnWakeUp();
@@ -62,7 +62,7 @@ TEST_F(Speech, TheFirstWakeUpSpeaksItsTableInOrderLookingEveryFourSeconds) {
         << "the last line has faded";
 }
 
-TEST_F(Speech, SilencingEndsTheSequence) {
+TEST_F(PlayerSpeech, SilencingEndsTheSequence) {
     mark->WordsOnWakeUp = {"a", "bb", "ccc"};
     mark->SaySomthingOnWakeUp();
     world->RunSeconds(1);
@@ -74,7 +74,7 @@ TEST_F(Speech, SilencingEndsTheSequence) {
     EXPECT_EQ(mark->currentWordsOnWakeUp, 1);
 }
 
-TEST_F(Speech, AfterAFallOrADeathTheirTablesFollowEachOtherWithoutPause) {
+TEST_F(PlayerSpeech, AfterAFallOrADeathTheirTablesFollowEachOtherWithoutPause) {
     gm->level = 2;
     gm->fell = true;
     gm->died = true;
@@ -93,7 +93,7 @@ TEST_F(Speech, AfterAFallOrADeathTheirTablesFollowEachOtherWithoutPause) {
     EXPECT_TRUE(gm->hasSaidSomethingAboutDying);
 }
 
-TEST_F(Speech, LaterWakeUpsUseEachLineOnceThenTheLastWords) {
+TEST_F(PlayerSpeech, LaterWakeUpsUseEachLineOnceThenTheLastWords) {
     gm->level = 3;
     mark->chanceOfWordsOnSubsequentWakeUp = 100;
     mark->WordsOnSubsequentWakeUp = {"one", "two", "three"};
@@ -115,7 +115,7 @@ TEST_F(Speech, LaterWakeUpsUseEachLineOnceThenTheLastWords) {
     EXPECT_FALSE(words->isSayingSomething) << "a chance of 0 never speaks";
 }
 
-TEST_F(Speech, ATelevisionRemarkPassesItsChanceAboutOnceInTwentyAndIsRecordedEvenUnsaid) {
+TEST_F(PlayerSpeech, ATelevisionRemarkPassesItsChanceAboutOnceInTwentyAndIsRecordedEvenUnsaid) {
     mark->WordsOnStartingTVOn.assign(5000, "the television");
     mark->BeQuiet();  // nothing is said, but each pick that passes is recorded
     for (int i = 0; i < 2000; ++i) mark->SaySomthingAboutTheStartingTVOn();
@@ -138,7 +138,7 @@ TEST_F(Speech, ATelevisionRemarkPassesItsChanceAboutOnceInTwentyAndIsRecordedEve
     EXPECT_TRUE(gm->gameUsedWordsOnStartingTVOff.empty());
 }
 
-TEST_F(Speech, AFreshLineAvoidsThoseAlreadySaid) {
+TEST_F(PlayerSpeech, AFreshLineAvoidsThoseAlreadySaid) {
     gm->gameUsedWordsOnStartingTVOn = {0, 1};
     mark->chanceOfWordsOnStartingTVOn = 100;
     mark->WordsOnStartingTVOn = {"zero", "one", "two"};
@@ -147,7 +147,7 @@ TEST_F(Speech, AFreshLineAvoidsThoseAlreadySaid) {
     EXPECT_EQ(gm->gameUsedWordsOnStartingTVOn, (std::vector<int>{0, 1, 2}));
 }
 
-TEST_F(Speech, TheFreeGameIsSilent) {
+TEST_F(PlayerSpeech, TheFreeGameIsSilent) {
     gm->isFreeGame = true;
     mark->WordsOnWakeUp = {"a"};
     mark->WordsOnDoorStuck = {"stuck"};
@@ -160,7 +160,7 @@ TEST_F(Speech, TheFreeGameIsSilent) {
     EXPECT_EQ(mark->WordsOnDoorStuck[0], "stuck");
 }
 
-TEST_F(Speech, TheTemplateHasLinesForEveryTable) {
+TEST_F(PlayerSpeech, TheTemplateHasLinesForEveryTable) {
     for (const auto* table :
          {&mark->WordsOnDoorStuck, &mark->WordsOnWakeUp, &mark->WordsOnDrop, &mark->WordsOnDeath,
           &mark->WordsOnSubsequentWakeUp, &mark->LastWordsOnWakeUp, &mark->WordsOnStartingTVOn,
@@ -170,7 +170,7 @@ TEST_F(Speech, TheTemplateHasLinesForEveryTable) {
     }
 }
 
-TEST_F(Speech, TheLineFollowsHisHeadOnTheScreen) {
+TEST_F(PlayerSpeech, TheLineFollowsHisHeadOnTheScreen) {
     GameObject* line = mark->gameObject().FindChild("NewWords/Line");
     world->StepFrames(1);
     auto rectOf = [&] { return *UiScreenRect(*line); };

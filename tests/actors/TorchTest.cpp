@@ -28,8 +28,10 @@ protected:
         while (torch->isFlickering && world->time.time - start < 10) world->StepFrames(1);
         return world->time.time - start;
     }
-    int Clicks() { return audio->CountPlays("torch_click"); }
-    int Zaps() { return audio->CountPlays("torch_zap1"); }
+    int Clicks() {
+        return audio->CountPlays("torch_click_on") + audio->CountPlays("torch_click_off");
+    }
+    int Zaps() { return audio->CountPlays("torch_zap_on") + audio->CountPlays("torch_zap_off"); }
     // Lets an effect finish so the next one is not dropped by the sound manager.
     void Quiet() { Seconds(0.6); }
 

@@ -120,11 +120,11 @@ TEST_F(Typewriter, AnEmptyLineStillTakesItsFade) {
 }
 
 TEST_F(Typewriter, EachStepAfterTheFirstTicks) {
-    words->typeSound = AudioClipRef::Named("type_tick");
+    words->typeSound = AudioClipRef::Named("ui_type_tick");
     auto* audio = world.GetSystem<AudioSystem>();
     ASSERT_TRUE(words->SaySomthing("four"));
     world.RunSeconds(1);
-    EXPECT_EQ(audio->CountPlays("type_tick"), 3);
+    EXPECT_EQ(audio->CountPlays("ui_type_tick"), 3);
 }
 
 TEST_F(Typewriter, TheTextMayLiveOnAChild) {

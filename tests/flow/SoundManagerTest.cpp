@@ -17,7 +17,7 @@ using game::SoundManager;
 
 namespace {
 
-class Sound : public ::testing::Test {
+class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game::GameManager::instance = nullptr;
@@ -45,9 +45,10 @@ protected:
     AudioSystem* audio = nullptr;
 };
 
-TEST_F(Sound, MusicStartsAtCreationAndTheManagerSurvivesLoads) {
+TEST_F(SoundManagerTest, MusicStartsAtCreationAndTheManagerSurvivesLoads) {
     EXPECT_TRUE(sm->musicSource->IsPlaying());
-    EXPECT_FLOAT_EQ(sm->musicSource->volume, 0.05f);
+    EXPECT_FLOAT_EQ(sm->musicSource->volume, sm->musicVolume);
+    EXPECT_FLOAT_EQ(sm->musicVolume, 0.6f) << "the template's, for the quiet music";
     EXPECT_EQ(sm->LastPlayedClip.name, sm->musicSource->clip.name);
     EXPECT_EQ(sm->MusicClips.size(), 3u);
     world->ReloadScene();
@@ -59,19 +60,19 @@ TEST_F(Sound, MusicStartsAtCreationAndTheManagerSurvivesLoads) {
     EXPECT_EQ(managers, 1);
 }
 
-TEST_F(Sound, MusicNeverRepeatsTheLastPieceAndPicksTheOthersEvenly) {
+TEST_F(SoundManagerTest, MusicNeverRepeatsTheLastPieceAndPicksTheOthersEvenly) {
     Random::InitState(11);
-    std::map<std::string, int> after;  // pieces played right after music_1
+    std::map<std::string, int> after;  // pieces played right after the music box
     std::string last = sm->musicSource->clip.name;
     for (int i = 0; i < 600; ++i) {
         std::string next = NextPiece();
         ASSERT_NE(next, last);
-        if (last == "music_1") ++after[next];
+        if (last == "music_box") ++after[next];
         last = next;
     }
     ASSERT_EQ(after.size(), 2u);
-    EXPECT_GT(after["music_2"], 70);
-    EXPECT_GT(after["music_3"], 70);
+    EXPECT_GT(after["music_broken_piano"], 70);
+    EXPECT_GT(after["music_low_strings"], 70);
 
     sm->MusicClips.resize(2);
     std::string a = NextPiece(), b = NextPiece(), c = NextPiece();
@@ -79,7 +80,7 @@ TEST_F(Sound, MusicNeverRepeatsTheLastPieceAndPicksTheOthersEvenly) {
     EXPECT_EQ(a, c) << "two pieces alternate strictly";
 }
 
-TEST_F(Sound, StopMusicHoldsUntilPlayMusicButAStoppedSourceRestarts) {
+TEST_F(SoundManagerTest, StopMusicHoldsUntilPlayMusicButAStoppedSourceRestarts) {
     sm->StopMusic();
     world->StepFrames(30);
     EXPECT_FALSE(sm->musicSource->IsPlaying());
@@ -91,49 +92,49 @@ TEST_F(Sound, StopMusicHoldsUntilPlayMusicButAStoppedSourceRestarts) {
     EXPECT_TRUE(sm->musicSource->IsPlaying());
 }
 
-TEST_F(Sound, TwoEffectsInOneFramePlayOnlyTheFirst) {
+TEST_F(SoundManagerTest, TwoEffectsInOneFramePlayOnlyTheFirst) {
     audio->ClearPlayLog();
     sm->RandomizeSfx({AudioClipRef::Named("footstep1")});
-    sm->RandomizeSfx({AudioClipRef::Named("torch_click")});
+    sm->RandomizeSfx({AudioClipRef::Named("torch_click_on")});
     world->StepFrames(1);
     EXPECT_EQ(audio->CountPlays("footstep1"), 1);
-    EXPECT_EQ(audio->CountPlays("torch_click"), 0);
+    EXPECT_EQ(audio->CountPlays("torch_click_on"), 0);
     EXPECT_GE(sm->efxSource->pitch, 0.95f);
     EXPECT_LE(sm->efxSource->pitch, 1.05f);
     world->RunSeconds(0.5);  // the step has sounded
-    sm->RandomizeSfx({AudioClipRef::Named("torch_click")});
-    EXPECT_EQ(audio->CountPlays("torch_click"), 1);
+    sm->RandomizeSfx({AudioClipRef::Named("torch_click_on")});
+    EXPECT_EQ(audio->CountPlays("torch_click_on"), 1);
     sm->PlaySingle(AudioClipRef::Named("game_over"));
     EXPECT_EQ(audio->CountPlays("game_over"), 1) << "a single cuts in over what plays";
 }
 
-TEST_F(Sound, ABackgroundSwapFadesOutFirstAndASecondRequestIsDropped) {
+TEST_F(SoundManagerTest, ABackgroundSwapFadesOutFirstAndASecondRequestIsDropped) {
     sm->backgroundSource->volume = 1;
-    sm->RandomizeBackground({AudioClipRef::Named("music_3")});
+    sm->RandomizeBackground({AudioClipRef::Named("ambience_wind_loop")});
     EXPECT_TRUE(sm->isFadingOutBackground);
-    sm->RandomizeLoopingBackground({AudioClipRef::Named("music_2")});
+    sm->RandomizeLoopingBackground({AudioClipRef::Named("ambience_house_loop")});
     int frames = 0;
     while (sm->isFadingOutBackground && frames < 200) {
         world->StepFrames(1);
         ++frames;
     }
     EXPECT_EQ(frames, 100) << "0.01 a frame from full volume";
-    EXPECT_EQ(sm->backgroundSource->clip.name, "music_3")
+    EXPECT_EQ(sm->backgroundSource->clip.name, "ambience_wind_loop")
         << "the request during the swap was dropped";
     EXPECT_FALSE(sm->backgroundSource->loop);
     EXPECT_FLOAT_EQ(sm->backgroundSource->volume, 0.5f);
     EXPECT_TRUE(sm->backgroundSource->IsPlaying());
 
     sm->backgroundSource->volume = 0;
-    sm->RandomizeLoopingBackground({AudioClipRef::Named("music_2")});
+    sm->RandomizeLoopingBackground({AudioClipRef::Named("ambience_house_loop")});
     EXPECT_FALSE(sm->isFadingOutBackground) << "from silence the swap is immediate";
-    EXPECT_EQ(sm->backgroundSource->clip.name, "music_2");
+    EXPECT_EQ(sm->backgroundSource->clip.name, "ambience_house_loop");
     EXPECT_TRUE(sm->backgroundSource->loop);
     sm->stopBackground();
     EXPECT_FALSE(sm->backgroundSource->IsPlaying());
 }
 
-TEST_F(Sound, TheControllerStartsTheMusicAndTheEndingBackground) {
+TEST_F(SoundManagerTest, TheControllerStartsTheMusicAndTheEndingBackground) {
     game::GameManager* gm = game::GameManager::instance;
     ASSERT_NE(gm, nullptr);
     sm->StopMusic();
@@ -141,12 +142,12 @@ TEST_F(Sound, TheControllerStartsTheMusicAndTheEndingBackground) {
     gm->HideSplashScreen();
     EXPECT_TRUE(sm->musicSource->IsPlaying()) << "the splash leaving starts the music";
 
-    gm->EndGameBackgroundSound = "game_over";
+    EXPECT_EQ(gm->EndGameBackgroundSound, "ambience_ending_loop");
     gm->isGameWon = true;
     sm->backgroundSource->volume = 0;
     world->ReloadScene();
     world->StepFrames(1);
-    EXPECT_EQ(sm->backgroundSource->clip.name, "game_over");
+    EXPECT_EQ(sm->backgroundSource->clip.name, "ambience_ending_loop");
     EXPECT_TRUE(sm->backgroundSource->IsPlaying());
 }
 

@@ -1,13 +1,19 @@
-// The presentation-effects subsystem's component types, as data names them.
+// The presentation subsystem's component types, as data names them.
 #include "effects/CanvasFollow.h"
 #include "effects/RevealText.h"
+#include "effects/ScalableCamera.h"
 #include "effects/TypeWriterEffect.h"
 #include "engine/Registry.h"
 
 namespace game {
 
-void RegisterEffectsComponents() {
+void RegisterEffectComponents() {
     auto& r = engine::ComponentRegistry::Get();
+    r.Register<ScalableCamera>("ScalableCamera")
+        .Field("TargetWidth", &ScalableCamera::TargetWidth)
+        .Field("TargetHeight", &ScalableCamera::TargetHeight)
+        .Field("PixelsToUnits", &ScalableCamera::PixelsToUnits);
+    r.Register<CBoundary>("CBoundary").Field("DrawBox", &CBoundary::DrawBox);
     r.Register<TypeWriterEffect>("TypeWriterEffect")
         .Field("FadeInDelay", &TypeWriterEffect::FadeInDelay)
         .Field("FadeOutDelay", &TypeWriterEffect::FadeOutDelay)
