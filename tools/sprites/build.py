@@ -7,6 +7,7 @@ Authoring only; the game reads the JSON this writes, and the build never runs it
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(__file__))
 
 import mark  # noqa: E402

@@ -15,14 +15,14 @@ HALL_DOORS = [
     ("peeling", ("#8f897c", "#b9b2a2", "#d8d2c2")),  # white paint, peeling, scratched
 ]
 
-# BotDoorBedroom1..6: door colours and what lies on the threshold
+# BotDoorBedroom1..6: door colours, leaf, and what lies on the threshold
 BED_DOORS = [
-    (("#2e1a10", "#4a2c1a", "#6a4428"), "carpet"),
-    (("#8f897c", "#b9b2a2", "#d8d2c2"), "mat"),
-    (("#3d1010", "#5e1a16", "#7f2a22"), "plate"),
-    (("#23392c", "#35523f", "#4c7058"), "boards"),
-    (("#3a2a1c", "#5a4330", "#77593e"), "light"),
-    (("#1c1c24", "#2e2e3a", "#464658"), "chain"),
+    (("#2e1a10", "#4a2c1a", "#6a4428"), "panel", "carpet"),
+    (("#8f897c", "#b9b2a2", "#d8d2c2"), "peeling", "mat"),
+    (("#3d1010", "#5e1a16", "#7f2a22"), "number", "plate"),
+    (("#23392c", "#35523f", "#4c7058"), "window", "boards"),
+    (("#3a2a1c", "#5a4330", "#77593e"), "planks", "light"),
+    (("#1c1c24", "#2e2e3a", "#464658"), "glass", "chain"),
 ]
 
 
@@ -33,24 +33,24 @@ def _colors(base, dmn, extra=None):
 
 
 def threshold(c, kind):
-    """What the doorway floor of a bottom door shows (rows 0-2, x 4-11)."""
+    """What the doorway floor of a bottom door shows (rows 0-1, x 4-11)."""
     if kind == "carpet":
-        c.rect(4, 0, 11, 2, "f")
+        c.hline(4, 11, 0, "f")
         c.hline(4, 11, 1, "j")
     elif kind == "mat":
-        c.rect(4, 0, 11, 2, "o")
+        c.hline(4, 11, 0, "o")
         c.hline(5, 10, 1, "u")
     elif kind == "plate":
-        c.rect(4, 1, 11, 2, "y")
-        c.hline(4, 11, 1, "Y")
+        c.hline(4, 11, 0, "Y")
+        c.hline(4, 11, 1, "y")
     elif kind == "boards":
-        c.rect(4, 0, 11, 2, "h")
-        c.vline(7, 0, 2, "e")
+        c.rect(4, 0, 11, 1, "h")
+        c.vline(7, 0, 1, "e")
     elif kind == "light":
-        c.rect(4, 0, 11, 2, "g")
-        c.hline(5, 10, 2, "Y")
+        c.hline(4, 11, 0, "g")
+        c.hline(5, 10, 1, "Y")
     elif kind == "chain":
-        c.rect(4, 0, 11, 2, "g")
+        c.hline(4, 11, 0, "g")
         for x in (5, 7, 9):
             c.set(x, 1, "y")
 
@@ -65,9 +65,9 @@ def add_hallway_doors(lib):
 
 def add_bedroom_doors(lib):
     bot = walls.bot_wall("bedroom")
-    for i, (dmn, what) in enumerate(BED_DOORS, start=1):
+    for i, (dmn, style, what) in enumerate(BED_DOORS, start=1):
         for open_ in (False, True):
-            c = walls.bot_door("bedroom", open_, bot)
+            c = walls.bot_door("bedroom", open_, bot, style=style)
             threshold(c, what)
             name = f"BotDoorBedroom{i}" + ("Open" if open_ else "")
             lib.draw(name, c, _colors("bedroom", dmn))
@@ -81,7 +81,8 @@ def add_story_doors(lib):
         c = walls.bot_door("bedroom", open_, bot)
         threshold(c, "carpet")
         if not open_:
-            c.rect(9, 3, 10, 5, "y")
+            c.rect(9, 3, 10, 4, "y")
+            c.set(9, 3, "Y")
         lib.draw("BotDoorStartingBedroom" + ("Open" if open_ else ""), c,
                  _colors("bedroom", cream))
     left = walls.left_wall("bedroom", "LeftDoor")
@@ -101,7 +102,7 @@ def add_story_doors(lib):
                recolor={"d": dark[0], "m": dark[1], "n": dark[2]})
     for open_ in (False, True):
         sfx = "Open" if open_ else ""
-        c = walls.bot_door("hallway", open_, walls.bot_wall("hallway"))
+        c = walls.bot_door("hallway", open_, walls.bot_wall("hallway"), style="number")
         threshold(c, "plate")
         lib.draw("BotDoorStartingHallway" + sfx, c, pal)
         c = walls.left_door("hallway", open_, walls.left_wall("hallway", "LeftDoor"))
@@ -125,7 +126,7 @@ def add_story_doors(lib):
             for x, y in ((6, 8), (7, 9), (6, 10), (9, 11), (10, 12), (9, 13)):
                 c.set(x, y, "B")
         lib.draw("TopDoorBurnedroomHaunted" + sfx, c, pal)
-        c = walls.bot_door("endroom", open_, walls.bot_wall("endroom"))
+        c = walls.bot_door("endroom", open_, walls.bot_wall("endroom"), style="planks")
         threshold(c, "boards")
         lib.draw("BotDoorDoorBurnedroom" + sfx, c, pal)
         c = walls.left_door("endroom", open_, walls.left_wall("endroom", "LeftDoor"))

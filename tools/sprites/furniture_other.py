@@ -27,7 +27,6 @@ def shower_top():
     for x in (7, 9):
         c.set(x, 8, "U")
     c.set(8, 10, "U")
-    c.rect(2, 6, 13, 21, None)
     for y in range(4, 22):  # the glass door over the front
         for x in range(2, 14):
             if (x + y) % 9 == 0:
@@ -56,7 +55,6 @@ def tub(state):
         c.ellipse(8, 10, 3.5, 2.5, "N")  # the ring the water left
         c.ellipse(8, 10, 2.5, 1.5, "I")
         c.set(8, 12, "z")
-    c.rect(2, 4, 4, 5, None)
     c.set(3, 3, "y")  # taps
     c.set(4, 3, "Y")
     c.set(1, 14, "g")  # claw feet
@@ -144,7 +142,6 @@ def cabinet_top(haunted=False, bottles=True):
         c.rect(3, 7, 12, 13, "k")
         c.vline(2, 7, 13, "4")
         c.vline(13, 7, 13, "2")
-        c.rect(4, 2, 11, 4, None)
         c.rect(4, 3, 5, 4, ".")
         c.hline(4, 7, 4, "C")
         c.set(5, 15, "B")
@@ -323,15 +320,17 @@ def exit_hole():
     """The burned room's way down: its boards broken through into the dark."""
     c = Canvas(16, 16)
     r = rng("exithole")
-    c.ellipse(8, 8, 6.5, 5.5, "h")
-    c.ellipse(8, 8.5, 5.5, 4.5, "K")
-    c.ellipse(8, 9, 3.5, 2.5, "k")
+    c.ellipse(8, 8, 7, 6, "A")
+    c.ellipse(8, 8, 6.2, 5.2, "4")
+    c.ellipse(8, 8.5, 5.2, 4.3, "K")
+    c.ellipse(8, 9, 3.6, 2.6, "k")
     c.ellipse(8, 9.5, 2, 1.2, "K")
     for x0, y0, x1, y1 in ((2, 5, 6, 7), (10, 4, 12, 8), (3, 11, 7, 10), (11, 11, 13, 9)):
-        c.line(x0, y0, x1, y1, "h")  # splintered board ends
-    for x, y in ((3, 6), (12, 5), (5, 12), (12, 11)):
+        c.line(x0, y0, x1, y1, "3")  # splintered board ends reaching over the drop
+    for x, y in ((3, 6), (12, 5), (5, 12), (12, 11), (8, 3)):
         c.set(x, y, "J" if r.random() < 0.5 else "j")
-    c.speckle(r, 0.15, "A", on="h")
+    c.speckle(r, 0.2, "A", on="4")
+    c.speckle(r, 0.15, "h", on="A")
     return finish(c, shadow=False)
 
 

@@ -9,6 +9,7 @@ import os
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(__file__))
 import palettes  # noqa: E402
 
@@ -55,7 +56,10 @@ FURNISHED = {
                 (5, 1): "TopDeskTVFurnatureOn1", (1, 4): "LeftDeskRugFurnature",
                 (5, 4): "RightChairLampFurnature", (3, 3): "MidDoubleBedFurnature2",
                 (1, 2): "LeftTableLampFurnature", (5, 3): "RightCupboardFurnatureHideableOccupied"},
-    "hallway": {(2, 1): "MarkDown", (4, 3): "Adam Searching", (1, 4): "BloodSpot1"},
+    "hallway": {(2, 1): "MarkDown", (4, 3): "AdamSearching1", (1, 4): "BloodSpot1",
+                (2, 3): "WaterPoolRight", (3, 3): "WaterPoolLeft", (5, 2): "GhostDancer2",
+                (3, 1): "Torch1", (1, 2): "MirrorGhost", (2, 4): "ShowerGhost", (4, 4): "BedroomGhost",
+                (5, 4): "GhostFollower"},
     "bathroom": {(1, 1): "ShowerFurnature", (3, 1): "TopSinkFurnature",
                  (5, 1): "TopToiletFurnature", (1, 4): "LeftSinkFurnature",
                  (5, 4): "RightToiletFurnature"},

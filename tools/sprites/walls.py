@@ -282,28 +282,26 @@ def top_door_open(kind, wall=None):
     return c
 
 
-def bot_door(kind, open_=False, wall=None, threshold="g"):
-    """A door in the bottom wall, seen from above: its top edge across the doorway."""
+def bot_door(kind, open_=False, wall=None, threshold="g", style="panel"):
+    """A door in the bottom wall. Shut, its leaf fills the doorway, tipped toward the room so
+    it reads as a door; open, the doorway is a dim passage with the leaf swung against it."""
     c = (wall or bot_wall(kind)).copy()
-    c.rect(4, 0, 11, 3, threshold)
-    c.rect(4, 4, 11, 15, "k")
-    c.rect(5, 8, 10, 15, "K")
+    c.rect(4, 0, 11, 1, threshold)
+    c.hline(4, 11, 0, "e")
     c.vline(3, 0, 15, "K")
     c.vline(12, 0, 15, "K")
     c.set(3, 0, "a")
     c.set(12, 0, "a")
-    c.hline(4, 11, 0, "e")
     if not open_:
-        c.hline(4, 11, 3, "n")
-        c.hline(4, 11, 4, "m")
-        c.hline(4, 11, 5, "d")
-        c.set(10, 2, "y")
-        c.set(10, 6, "y")
+        c.hline(4, 11, 1, "d")
+        panel_slab(c, 4, 2, 8, 13, style)
+        c.hline(4, 11, 15, "K")
     else:
-        c.rect(4, 4, 11, 6, "x")
-        c.vline(4, 3, 13, "n")
+        c.rect(4, 2, 11, 15, "k")
+        c.rect(5, 8, 10, 15, "K")
+        c.rect(6, 2, 11, 5, "x")
+        c.vline(4, 2, 13, "n")
         c.vline(5, 3, 13, "d")
-        c.set(5, 3, "m")
     return c
 
 
