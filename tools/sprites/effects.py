@@ -186,15 +186,18 @@ def add_all(lib):
     for n in range(1, 5):
         lib.draw(f"BloodSpot{n}", blood(n), "blood")
     lib.at("effects", "Light, pulse and markers")
-    light = levels(LIGHT_CHARS, (1.0, 0.96, 0.86), [0.06, 0.12, 0.2, 0.28, 0.36, 0.45])
+    light = lib.shared("light", levels(LIGHT_CHARS, (1.0, 0.96, 0.86),
+                                       [0.06, 0.12, 0.2, 0.28, 0.36, 0.45]))
     lib.draw("VisionCone", vision_cone(), light, pivot=(0.5, 1.0))
-    warm = levels(LIGHT_CHARS, (1.0, 0.88, 0.62), [0.06, 0.13, 0.21, 0.3, 0.4, 0.52])
+    warm = lib.shared("torchlight", levels(LIGHT_CHARS, (1.0, 0.88, 0.62),
+                                           [0.06, 0.13, 0.21, 0.3, 0.4, 0.52]))
     for n, radius in enumerate((24, 40, 56, 72)):
         lib.draw(f"Torch{n}", torch(radius), warm)
-    red = levels(LIGHT_CHARS, (0.55, 0.0, 0.02), [0.15, 0.3, 0.45, 0.6, 0.78, 0.95])
+    red = lib.shared("heartbeat", levels(LIGHT_CHARS, (0.55, 0.0, 0.02),
+                                         [0.15, 0.3, 0.45, 0.6, 0.78, 0.95]))
     lib.draw("Throb", throb(), red, ppu=8)
-    lib.draw("Debug", debug_marker(), {"base": "ink", "m": [1.0, 0.2, 0.9, 0.85],
-                                        "M": [1.0, 1.0, 1.0, 0.9], "K": [0, 0, 0, 0.6]})
+    lib.draw("Debug", debug_marker(), lib.shared("debug", {
+        "base": "ink", "m": [1.0, 0.2, 0.9, 0.85], "M": [1.0, 1.0, 1.0, 0.9], "K": [0, 0, 0, 0.6]}))
 
 
 def _drain(stage):

@@ -344,7 +344,7 @@ def add_all(lib):
         lib.draw(f"Top{side}Furnature", top_draw(), pal)
         lib.draw(f"Left{side}Furnature", left_draw(), pal)
         lib.derive(f"Right{side}Furnature", f"Left{side}Furnature", flip="x")
-    grimy = dict({"base": "furniture"}, **GRIMY)
+    grimy = lib.shared("furnitureGrimy", dict({"base": "furniture"}, **GRIMY))
     lib.draw("TopToiletHauntedBathroom", haunt_toilet(toilet_top(), "top"), grimy)
     lib.draw("LeftToiletHauntedBathroom", haunt_toilet(toilet_left(), "left"), grimy)
     lib.derive("RightToiletHauntedBathroom", "LeftToiletHauntedBathroom", flip="x")
@@ -362,15 +362,15 @@ def add_all(lib):
         lib.derive("RightDeskHauntedBedroom2" + sfx, "LeftDeskHauntedBedroom2" + sfx, flip="x")
         lib.draw("RightPhoneDeskHauntedBedroom" + sfx, side_table("phone", haunt).flipx(), pal)
     static_frames(lib, "TopPortableTVFurnature", portable_tv, pal)
-    static_frames(lib, "TopTVDeskHauntedBedroom", desk_tv_top, dict({"base": "furniture"},
-                  **{"3": "#54402e", "4": "#6b5640", "2": "#3a2a1e"}))
+    static_frames(lib, "TopTVDeskHauntedBedroom", desk_tv_top, lib.shared(
+        "furnitureDusty", {"base": "furniture", "3": "#54402e", "4": "#6b5640", "2": "#3a2a1e"}))
     lib.draw("MidBedHauntedFurnature", haunted_bed("alive"), pal)
     lib.draw("MidBedHauntedFurnatureDead", haunted_bed("dead"), pal)
     add_burned(lib)
 
 
 def add_burned(lib):
-    charred = dict({"base": "furniture"}, **CHARRED)
+    charred = lib.shared("furnitureCharred", dict({"base": "furniture"}, **CHARRED))
     lib.draw("TopCabinetBurnedroomFurnature", burned_cabinet(tv=False), charred)
     static_frames(lib, "TopCabinetTVBurnedroomFurnature", lambda on: burned_cabinet(tv=on), charred)
     lib.draw("LeftCabinetBurnedroomFurnature", burned_cabinet(side=True), charred)

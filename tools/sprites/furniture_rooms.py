@@ -282,7 +282,9 @@ def add_wardrobes(lib):
         (None, None, "RightCupboardEndroomFurnature", PALE),
     ]
     for top, left, right, recolor in kinds:
-        pal = "furniture" if recolor is None else dict({"base": "furniture"}, **recolor)
+        pal = "furniture" if recolor is None else lib.shared(
+            "furnitureCream" if recolor is CREAM_WOOD else "furniturePale",
+            dict({"base": "furniture"}, **recolor))
         for state, sfx in (("shut", ""), ("open", "Open"), ("occupied", "Occupied")):
             if top:
                 c = finish(wardrobe_top(state))

@@ -362,14 +362,14 @@ def elder(pose, frame=0):
         c.hline(6, 7, 15, "V")  # eyes shut
         c.hline(9, 10, 15, "V")
         return finish(c)
-    robe(c, 8, 9, 21, 2.2, 5, r)
-    c.vline(7, 8, 9, "v")
-    c.vline(8, 8, 9, "v")
-    head(c, 8, 5, 2.8, 3.6, mouth=2 if pose == "attack" else 1)
-    for x, length in ((4, 10), (5, 12), (11, 12), (12, 10)):  # hair down past her shoulders
-        c.vline(x, 3, length, "h" if x % 2 else "H")
-    c.hline(5, 11, 1, "H")
-    c.hline(6, 10, 0, "h")
+    robe(c, 8, 10, 21, 2.6, 5, r)
+    c.ellipse(8, 4.6, 4.2, 4.4, "H")  # her hair, behind and around the face
+    for x0, x1, length in ((4, 5, 13), (11, 12, 13)):  # falling past her shoulders
+        for x in range(x0, x1 + 1):
+            c.vline(x, 4, length - (x % 2), "H" if x in (4, 12) else "h")
+    head(c, 8, 5.4, 2.6, 3.5, mouth=2 if pose == "attack" else 1)
+    c.hline(6, 9, 2, "h")  # the parting
+    c.set(8, 2, "H")
     if pose == "attack":
         arm(c, 6, 10, 1, 6)
         arm(c, 10, 10, 15, 6)
@@ -380,10 +380,9 @@ def elder(pose, frame=0):
 
 
 def add_all(lib):
-    P = "ghost"
-    lib.palette("ghost", PALETTE)
     lib.at("ghosts", "Ghosts: the stalker",
            note="frames of the stalker; the template's own sprite is \"Adam Searching\"")
+    P = lib.shared("ghost", PALETTE)
     for i in range(1, 4):
         lib.draw(f"AdamSearching{i}", adam("search", i - 1), P, pivot=PIVOT)
     for i in (1, 2):
@@ -392,17 +391,17 @@ def add_all(lib):
         lib.draw(f"AdamKillingGhost{i}", adam("grab", i - 1), P, pivot=PIVOT)
     lib.derive("Adam Searching", "AdamSearching1")
     lib.draw("AdamJumpScare", jump_scare(), P)
-    lib.derive("Adam_Ending", "AdamChasing1", palette={"base": "ghost", **ENDING})
-    lib.derive("AdamEndingAttack", "AdamAttack1", palette={"base": "ghost", **ENDING})
+    lib.derive("Adam_Ending", "AdamChasing1", palette=lib.shared("ghostEnding", {"base": "ghost", **ENDING}))
+    lib.derive("AdamEndingAttack", "AdamAttack1", palette=lib.shared("ghostEnding", {"base": "ghost", **ENDING}))
     lib.draw("AdamEndingJumpScare", jump_scare(bloody=True), P)
     lib.at("ghosts", "Ghosts: the room ghosts")
-    sp = {"base": "ghost", **SHOWER}
+    sp = lib.shared("ghostShower", {"base": "ghost", **SHOWER})
     lib.draw("ShowerGhost", shower_ghost("idle"), sp, pivot=PIVOT)
     for i in (1, 2):
         lib.draw(f"ShowerGhostRise{i}", shower_ghost("rise", i - 1), sp, pivot=PIVOT)
         lib.draw(f"ShowerGhostDie{i}", shower_ghost("die", i - 1), sp, pivot=PIVOT)
     lib.draw("ShowerGhostAttack", shower_ghost("attack"), sp, pivot=PIVOT)
-    mp = {"base": "ghost", **MIRROR}
+    mp = lib.shared("ghostMirror", {"base": "ghost", **MIRROR})
     lib.draw("MirrorGhost", mirror_ghost("idle"), mp, pivot=PIVOT)
     for i in (1, 2):
         lib.draw(f"MirrorGhostWalk{i}", mirror_ghost("walk", i - 1), mp, pivot=PIVOT)
@@ -410,19 +409,19 @@ def add_all(lib):
     lib.draw("Emma", mirror_ghost("idle", small=True), mp, pivot=PIVOT)
     for i in (1, 2):
         lib.draw(f"EmmaFloat{i}", mirror_ghost("walk", i - 1, small=True), mp, pivot=PIVOT)
-    dp = {"base": "ghost", **DANCER}
+    dp = lib.shared("ghostDancer", {"base": "ghost", **DANCER})
     lib.draw("GhostDancer", dancer(0), dp, pivot=PIVOT)
     for i in range(1, 5):
         lib.draw(f"GhostDancer{i}", dancer(i), dp, pivot=PIVOT)
-    fp = {"base": "ghost", **FOLLOWER}
+    fp = lib.shared("ghostFollower", {"base": "ghost", **FOLLOWER})
     lib.draw("GhostFollower", follower(0), fp, pivot=PIVOT)
     for i in (1, 2):
         lib.draw(f"GhostFollowerWalk{i}", follower(i), fp, pivot=PIVOT)
-    pp = {"base": "ghost", **PUSHING}
+    pp = lib.shared("ghostPushing", {"base": "ghost", **PUSHING})
     lib.derive("PushingGhostFollower", "GhostFollower", palette=pp)
     for i in (1, 2):
         lib.derive(f"PushingGhostFollowerWalk{i}", f"GhostFollowerWalk{i}", palette=pp)
-    ep = {"base": "ghost", **ELDER}
+    ep = lib.shared("ghostElder", {"base": "ghost", **ELDER})
     lib.draw("BedroomGhost", elder("idle"), ep, pivot=PIVOT)
     lib.draw("BedroomGhostAsleep", elder("asleep"), ep, pivot=PIVOT)
     for i in (1, 2):
@@ -430,4 +429,4 @@ def add_all(lib):
     lib.draw("BedroomGhostAttack", elder("attack"), ep, pivot=PIVOT)
     for i in (1, 2):  # the bedroom ghost caught by the stalker
         lib.derive(f"MaryStruggle{i}", f"BedroomGhostWalk{i}", flip="y" if i == 2 else None,
-                   palette={"base": "ghost", **ELDER, "w": [0.9, 0.7, 0.7, 0.7]})
+                   palette=lib.shared("ghostCaught", {"base": "ghost", **ELDER, "w": [0.9, 0.7, 0.7, 0.7]}))

@@ -35,6 +35,14 @@ class Library:
         body.update(colors)
         self.palettes[name] = (self.file, body)
 
+    def shared(self, name, colors):
+        """Registers a palette the first time it is asked for; returns its name."""
+        if name not in self.palettes:
+            colors = dict(colors)
+            base = colors.pop("base", None)
+            self.palette(name, colors, base=base)
+        return name
+
     def _add(self, name, body, listed):
         assert name not in self.sprites, "sprite defined twice: " + name
         self.sprites[name] = (self.file, body)

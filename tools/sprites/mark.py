@@ -176,15 +176,16 @@ def dead():
 
 
 def add_all(lib):
+    P = lib.shared("mark", PALETTE)
     down = facing(HEAD_DOWN, [BODY_DOWN], LEGS_DOWN)
     up = facing(HEAD_UP, [BODY_UP], LEGS_DOWN)
     right = facing(HEAD_RIGHT, BODY_RIGHT, LEGS_RIGHT)
     for name, frames in (("Down", down), ("Up", up), ("Right", right)):
-        lib.draw(f"Mark{name}", frames[0], PALETTE)
-        lib.draw(f"Mark{name}Walk1", frames[1], PALETTE)
-        lib.draw(f"Mark{name}Walk2", frames[2], PALETTE)
+        lib.draw(f"Mark{name}", frames[0], P)
+        lib.draw(f"Mark{name}Walk1", frames[1], P)
+        lib.draw(f"Mark{name}Walk2", frames[2], P)
     for sfx in ("", "Walk1", "Walk2"):
         lib.derive(f"MarkLeft{sfx}", f"MarkRight{sfx}", flip="x")
     lib.derive("Mark", "MarkDown")
-    lib.draw("MarkHit", hit(), PALETTE)
-    lib.draw("MarkDead", dead(), PALETTE)
+    lib.draw("MarkHit", hit(), P)
+    lib.draw("MarkDead", dead(), P)

@@ -210,4 +210,4 @@ def _rows(block):
 def add_pictures(lib):
     lib.derive("TopWallHallwayArt", "TopWall")
     for i in range(len(PICTURES)):
-        lib.draw("TopWallHallwayArt%d" % (i + 1), picture(i), PALETTE)
+        lib.draw("TopWallHallwayArt%d" % (i + 1), picture(i), lib.shared("pictures", PALETTE))

@@ -149,12 +149,14 @@ def icon(kind):
 
 def add_all(lib):
     lib.at("ui", "UI art")
-    lib.draw("SplashBackdrop", backdrop(), NIGHT, ppu=8)
-    lib.draw("TopLid", eyelid(), LID, ppu=8, pivot=(0.5, 1.0))
-    lib.draw("BottomLid", eyelid(lashes=False).flipy(), LID, ppu=8, pivot=(0.5, 0.0))
+    night, lid = lib.shared("night", NIGHT), lib.shared("eyelid", LID)
+    noise, icons = lib.shared("noise", NOISE), lib.shared("icons", ICONS)
+    lib.draw("SplashBackdrop", backdrop(), night, ppu=8)
+    lib.draw("TopLid", eyelid(), lid, ppu=8, pivot=(0.5, 1.0))
+    lib.draw("BottomLid", eyelid(lashes=False).flipy(), lid, ppu=8, pivot=(0.5, 0.0))
     for n in (1, 2, 3):
-        lib.draw(f"StaticNoise{n}", static_noise(n), NOISE)
-    lib.draw("LeaderboardIcon", icon("leaderboard"), ICONS)
-    lib.draw("RunLeaderboardIcon", icon("runleaderboard"), ICONS)
-    lib.draw("AchievementsIcon", icon("achievements"), ICONS)
-    lib.draw("RunAchievementsIcon", icon("runachievements"), ICONS)
+        lib.draw(f"StaticNoise{n}", static_noise(n), noise)
+    lib.draw("LeaderboardIcon", icon("leaderboard"), icons)
+    lib.draw("RunLeaderboardIcon", icon("runleaderboard"), icons)
+    lib.draw("AchievementsIcon", icon("achievements"), icons)
+    lib.draw("RunAchievementsIcon", icon("runachievements"), icons)
