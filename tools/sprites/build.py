@@ -46,6 +46,11 @@ def main():
     lib = Library()
     palettes.add_all(lib)
     rooms(lib)
+    # The ending room's plain doors wear the burned room's doors.
+    lib.at("endroom_doors", "Doors: ending room")
+    for side in ("Top", "Bot", "Left", "Right"):
+        for look in ("", "Open"):
+            lib.derive(side + "DoorEndroom" + look, side + "DoorBurnedroom" + look)
     lib.at("pictures", "Hallway pictures")
     pictures.add_pictures(lib)
     lib.at("doors", "Numbered and story doors")
