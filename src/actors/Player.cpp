@@ -155,6 +155,10 @@ void Player::Update() {
     // The walk cycle shows while a step is under way (a turn also counts as moving, but stands).
     if (animator_)
         animator_->SetBool("MarkWalking", isMoving && rb2D && !(rb2D->velocity == Vec2{}));
+    // The cone's picture is seen only while he is (not in bed, not hiding).
+    if (vision_transform)
+        if (auto* cone = vision_transform->GetComponent<engine::SpriteRenderer>())
+            cone->SetEnabled(IsSpriteVisible());
 
     if (changingRoom || isForceMoving || !IsSpriteVisible() || food < 1 || isBeingControlled)
         return;

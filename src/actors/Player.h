@@ -14,7 +14,8 @@
 // His steps are stopped by walls ("BlockingLayer"), furniture ("Furniture") and doors that are
 // not passable yet ("PlayerBlockingLayer"), and by ghosts ("Units"); door tiles are on
 // "PassableDoor", which he walks onto. His sprite starts hidden: the story's wake-up shows it, the
-// free game shows it at creation. The vision cone is an 80-degree fan, 3 tiles deep.
+// free game shows it at creation. The vision cone is an 80-degree fan, 5 tiles deep, the size of
+// its picture ("VisionCone").
 #pragma once
 
 #include <string>

@@ -74,9 +74,9 @@ void Torch::SyncLight() {
     int size = Size();
     renderer->SetEnabled(IsOn() && !hiddenForDebug_ && size >= 0);
     if (size < 0) return;
-    constexpr int LAST = static_cast<int>(std::size(LIGHT_SCALES)) - 1;
-    float s = LIGHT_SCALES[std::min(size, LAST)];
-    light_->SetLocalScale({s, s, 1});
+    constexpr int LAST = static_cast<int>(std::size(LIGHT_SPRITES)) - 1;
+    const char* sprite = LIGHT_SPRITES[std::min(size, LAST)];
+    if (renderer->sprite != sprite) renderer->SetSprite(sprite);
 }
 
 void Torch::Play(const engine::AudioClipRef& sound) {

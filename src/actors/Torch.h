@@ -1,7 +1,7 @@
 // The player's torch, on his child "Torch". Its animator holds the state: the bool "Torch On"
 // and the integer "Torch Size" (a larger value is a larger light). Hiding places switch it off
 // and on, ghosts make it flicker, shrink or go out, and in the free game it weakens by itself at
-// the run timer's milestones. The light is the child "Light": a soft sprite whose scale follows
+// the run timer's milestones. The light is the child "Light": a soft glow whose picture follows
 // the size and which shows only while the torch is on.
 #pragma once
 
@@ -20,8 +20,9 @@ namespace game {
 
 class Torch : public engine::Component {
 public:
-    // Light scale for sizes 0, 1, 2 and 3 and up; below 0 the light is gone.
-    static constexpr float LIGHT_SCALES[] = {0.55f, 0.8f, 1.05f, 1.3f};
+    // The light's picture for sizes 0, 1, 2 and 3 and up, each larger than the last; below 0
+    // the light is gone.
+    static constexpr const char* LIGHT_SPRITES[] = {"Torch0", "Torch1", "Torch2", "Torch3"};
 
     engine::AudioClipRef clickSoundOn, clickSoundOff;
     engine::AudioClipRef zapSoundOn, zapSoundOff;

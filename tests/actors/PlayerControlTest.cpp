@@ -231,10 +231,10 @@ TEST_F(PlayerControl, TheConeTurnsWithHisFacing) {
         EXPECT_EQ(vision->LocalRotationZ(), c.rotation);
         Seconds(0.1);
     }
-    // The down cone reaches below him: its far points are under his feet, 3 tiles deep.
+    // The down cone reaches below him: its far points are under his feet, 5 tiles deep.
     float lowest = 0;
     for (Vec2 p : edge->WorldPoints()) lowest = std::min(lowest, p.y - START.y);
-    EXPECT_NEAR(lowest, -3, 0.01);
+    EXPECT_NEAR(lowest, -5, 0.01);
 
     mark->ForceVisionDirection(Dir::Up);
     EXPECT_EQ(vision->LocalRotationZ(), 180);

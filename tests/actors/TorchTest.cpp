@@ -61,7 +61,7 @@ TEST_F(TorchTest, SwitchingClicksOnlyWhenTheStateChanges) {
     EXPECT_EQ(Clicks(), 1);
     world->StepFrames(1);
     EXPECT_TRUE(light->GetComponent<SpriteRenderer>()->Enabled()) << "the light shows while on";
-    EXPECT_FLOAT_EQ(light->LocalScale().x, game::Torch::LIGHT_SCALES[2]);
+    EXPECT_EQ(light->GetComponent<SpriteRenderer>()->sprite, "Torch2") << "the picture of its size";
     Quiet();
     torch->TurnOn();
     EXPECT_EQ(Clicks(), 1) << "already on: no sound";
@@ -97,6 +97,8 @@ TEST_F(TorchTest, TheFlickerShowsRandomSizesThenEndsOneSmaller) {
     EXPECT_LE(took, 8.1);
     EXPECT_TRUE(sizes.count(0) && sizes.count(1)) << "it jumped between small and medium";
     EXPECT_EQ(torch->Size(), 1);
+    world->StepFrames(1);
+    EXPECT_EQ(light->GetComponent<SpriteRenderer>()->sprite, "Torch1");
     EXPECT_FLOAT_EQ(light->GetComponent<SpriteRenderer>()->color.a, 1);
     EXPECT_TRUE(torch->IsOn());
 }
