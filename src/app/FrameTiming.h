@@ -11,6 +11,9 @@ namespace app {
 inline constexpr double LONGEST_FRAME = 0.1;        // seconds fed to World::Step at most
 inline constexpr double TARGET_FRAME = 1.0 / 60.0;  // the pace without vsync
 inline constexpr double AWAY_FRAME = 1.0 / 15.0;    // the pace while the window is away
+// With vsync, the fastest the loop may go: a driver that claims vsync and does not wait (some
+// virtual displays) must not spin a core.
+inline constexpr double FASTEST_FRAME = 1.0 / 300.0;
 
 // Seconds between two counter readings, clamped to [0, LONGEST_FRAME].
 inline float FrameSeconds(std::uint64_t from, std::uint64_t to, std::uint64_t frequency) {

@@ -144,11 +144,11 @@ int RunGame(const Options& options, const engine::Assets& assets) {
         if (world.app.quitRequested) break;
 
         // Without vsync (or away, when nothing needs showing quickly) the loop keeps its own pace.
-        if (!window.VsyncActive() || focus.Away()) {
-            const double spent = seconds(SDL_GetPerformanceCounter() - frameStart);
-            if (int wait = FrameWaitMs(spent, focus.Away() ? AWAY_FRAME : TARGET_FRAME); wait > 0)
-                SDL_Delay(static_cast<Uint32>(wait));
-        }
+        const double target = focus.Away()            ? AWAY_FRAME
+                              : !window.VsyncActive() ? TARGET_FRAME
+                                                      : FASTEST_FRAME;
+        const double spent = seconds(SDL_GetPerformanceCounter() - frameStart);
+        if (int wait = FrameWaitMs(spent, target); wait > 0) SDL_Delay(static_cast<Uint32>(wait));
     }
     int w = 0, h = 0;
     window.WindowSize(&w, &h);

@@ -91,7 +91,9 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // SDL's software renderer claims vsync whether or not it waits for the display.
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+                 (info.flags & SDL_RENDERER_SOFTWARE) == 0;
         Log(std::string("Renderer: ") + info.name + (vsync_ ? ", vsync" : ", no vsync"));
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
