@@ -201,7 +201,10 @@ TEST_F(SdlBackend, LongTextsWrapToTheRectWidth) {
 TEST_F(SdlBackend, TextTexturesAreCachedWithinBounds) {
     for (int i = 0; i < 700; ++i) {
         Begin();
-        screen.Backend().DrawText(TextItem("t" + std::to_string(i), {{0, 0}, {160, 120}}, 12));
+        // Appended rather than "t" + ..., which g++ 12 at -O3 warns about wrongly (-Wrestrict).
+        std::string text = std::to_string(i);
+        text.insert(text.begin(), 't');
+        screen.Backend().DrawText(TextItem(text, {{0, 0}, {160, 120}}, 12));
         End();
     }
     EXPECT_LE(screen.Backend().Text().CachedTextures(), SdlText::TEXTURE_CACHE);

@@ -35,6 +35,7 @@ SdlLighting::SdlLighting(SDL_Renderer* renderer) : renderer_(renderer) {
         Log("Lighting: this renderer cannot draw into textures; the darkness is left out");
         return;
     }
+    if (info.flags & SDL_RENDERER_SOFTWARE) divisor_ = SOFTWARE_MAP_DIVISOR;
     const int n = GRADIENT_SIZE;
     std::vector<Uint32> pixels(static_cast<std::size_t>(n * n));
     for (int y = 0; y < n; ++y)
@@ -74,8 +75,8 @@ bool SdlLighting::EnsureMap(int width, int height) {
 
 void SdlLighting::Paint(const LightingFrame& frame, const SDL_Rect& viewport) {
     if (!available_ || !(frame.darkness > 0) || viewport.w <= 0 || viewport.h <= 0) return;
-    const int w = std::max(1, (viewport.w + MAP_DIVISOR - 1) / MAP_DIVISOR);
-    const int h = std::max(1, (viewport.h + MAP_DIVISOR - 1) / MAP_DIVISOR);
+    const int w = std::max(1, (viewport.w + divisor_ - 1) / divisor_);
+    const int h = std::max(1, (viewport.h + divisor_ - 1) / divisor_);
     if (!EnsureMap(w, h)) return;
     if (SDL_SetRenderTarget(renderer_, map_.get()) != 0) {
         available_ = false;
@@ -106,7 +107,7 @@ void SdlLighting::Paint(const LightingFrame& frame, const SDL_Rect& viewport) {
 }
 
 void SdlLighting::AddRound(const ScreenLight& light, float viewHeight) {
-    const float d = static_cast<float>(MAP_DIVISOR);
+    const float d = static_cast<float>(divisor_);
     const float r = light.radius / d;
     SDL_FRect dst{light.position.x / d - r, (viewHeight - light.position.y) / d - r, 2 * r, 2 * r};
     SDL_SetTextureColorMod(gradient_.get(), Channel(light.color.r), Channel(light.color.g),
@@ -116,7 +117,7 @@ void SdlLighting::AddRound(const ScreenLight& light, float viewHeight) {
 }
 
 void SdlLighting::AddCone(const ScreenLight& light, float viewHeight) {
-    const float d = static_cast<float>(MAP_DIVISOR);
+    const float d = static_cast<float>(divisor_);
     const float cx = light.position.x / d, cy = (viewHeight - light.position.y) / d;
     const float r = light.radius / d;
     const float half = light.coneAngle * 0.5f;

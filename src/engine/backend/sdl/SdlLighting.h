@@ -3,7 +3,7 @@
 // colour through a soft round gradient (a cone is a fan cut from the same gradient), and the map
 // is multiplied over the world. So darkness 0.8 leaves a fifth of the world's brightness in the
 // dark, and a full-intensity light shows the world as drawn at its centre, fading out to the
-// radius. The half-size map is drawn back with linear filtering, which softens it further.
+// radius. The smaller map is drawn back with linear filtering, which softens it further.
 #pragma once
 
 #include "engine/backend/sdl/SdlHandles.h"
@@ -13,7 +13,10 @@ namespace engine {
 
 class SdlLighting {
 public:
-    static constexpr int MAP_DIVISOR = 2;  // light-map pixels are this many view pixels across
+    // Light-map pixels are this many view pixels across: half size on a GPU, a quarter on SDL's
+    // software renderer, where every pixel of the map costs.
+    static constexpr int MAP_DIVISOR = 2;
+    static constexpr int SOFTWARE_MAP_DIVISOR = 4;
     static constexpr int GRADIENT_SIZE = 128;
 
     explicit SdlLighting(SDL_Renderer* renderer);
@@ -32,6 +35,7 @@ private:
     TexturePtr gradient_;
     TexturePtr map_;
     int mapW_ = 0, mapH_ = 0;
+    int divisor_ = MAP_DIVISOR;
     bool available_ = true;
 };
 
