@@ -83,7 +83,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string Usage() {
     return "Usage: vesperholt [options]\n"
-           "       vesperholt floor ...   build a floor headless and print it (see its --help)\n"
+           "       vesperholt floor [--seed TEXT] [--level N] [--free] [--walk SIDES]\n"
+           "                        [--set C.field=VALUE]...\n"
+           "                        build a floor headless and print it as JSON\n"
            "\n"
            "Plays Vesperholt in a window.\n"
            "\n"

@@ -6,6 +6,8 @@ namespace game {
 
 void RegisterFlowComponents();
 void RegisterActorComponents();
+void RegisterEffectComponents();
+void RegisterBoardComponents();
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
@@ -14,6 +16,8 @@ void RegisterGameComponents() {
     done = true;
     RegisterFlowComponents();
     RegisterActorComponents();
+    RegisterEffectComponents();
+    RegisterBoardComponents();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FloorTool.h"
 #include "app/GameLoop.h"
 #include "app/GameRegistry.h"
 #include "engine/Assets.h"
@@ -21,12 +22,8 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
-    if (options.floorTool) {
-        // The headless floor tool (src/app/FloorTool.h, RunFloorTool) is dispatched from here
-        // once it lands: return RunFloorTool(options.toolArgs);
-        std::fprintf(stderr, "vesperholt: the floor tool is not part of this build yet\n");
-        return 2;
-    }
+    // The headless floor tool reads its own arguments and loads the data itself.
+    if (options.floorTool) return RunFloorTool(options.toolArgs);
 
     game::RegisterGameComponents();
     engine::Assets assets;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/Modules.h"
@@ -12,11 +13,38 @@ namespace engine {
 Json ReadJsonFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(path, "(file)", "", "cannot be read");
+    // JSON lets a key appear twice in one object and keeps the last; in hand-written data that is
+    // always a slip (two templates of one name, a field set twice), so it is refused.
+    std::vector<std::set<std::string>> keys;
+    std::string duplicate;
+    auto check = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+                keys.emplace_back();
+                break;
+            case Json::parse_event_t::object_end:
+                if (!keys.empty()) keys.pop_back();
+                break;
+            case Json::parse_event_t::key: {
+                std::string k = parsed.get<std::string>();
+                if (!keys.empty() && !keys.back().insert(k).second && duplicate.empty())
+                    duplicate = k;
+                break;
+            }
+            default:
+                break;
+        }
+        return true;
+    };
+    Json j;
     try {
-        return Json::parse(in);
+        j = Json::parse(in, check);
     } catch (const nlohmann::json::parse_error& e) {
         throw DataError(path, "(file)", "", std::string("not valid JSON: ") + e.what());
     }
+    if (!duplicate.empty())
+        throw DataError(path, duplicate, "", "this key is written twice in one object");
+    return j;
 }
 
 std::string ReadTextFile(const std::string& path) {

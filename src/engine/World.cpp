@@ -348,19 +348,44 @@ std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
         op->isDone = true;
         return op;
     }
-    pendingScene_ = PendingScene{std::string(name), op, {}, 0};
+    pendingScene_ = PendingScene{std::string(name), op, {}, 0, time.frameCount};
     return op;
 }
+
+namespace {
+std::size_t CountObjects(const ObjectDef& def) {
+    std::size_t n = 1;
+    for (const auto& c : def.children) n += CountObjects(c);
+    return n;
+}
+}  // namespace
 
 void World::ContinueBackgroundLoad() {
     if (!pendingScene_ || !pendingScene_->async) return;
     PendingScene& p = *pendingScene_;
+    // Whoever asked sees the load at 0 for a frame before it moves.
+    if (p.requestedFrame == time.frameCount) return;
     const SceneDef* scene = assets_.scenes.Find(p.name);
-    std::size_t total = scene->objects.size();
-    for (std::size_t n = 0; n < kPreparedPerFrame && p.nextObject < total; ++n, ++p.nextObject)
-        p.prepared.push_back(Build(scene->objects[p.nextObject], nullptr));
+    const std::size_t roots = scene->objects.size();
+    std::size_t total = 0, built = 0;
+    for (std::size_t i = 0; i < roots; ++i) {
+        std::size_t n = CountObjects(scene->objects[i]);
+        total += n;
+        if (i < p.nextObject) built += n;
+    }
+    // A frame builds whole root objects until it has made its share; a big root takes a frame
+    // of its own.
+    std::size_t budget = 0;
+    while (p.nextObject < roots && budget < kPreparedPerFrame) {
+        const ObjectDef& def = scene->objects[p.nextObject++];
+        p.prepared.push_back(Build(def, nullptr));
+        std::size_t n = CountObjects(def);
+        budget += n;
+        built += n;
+    }
+    // Exactly 0.9 once everything is prepared: callers wait for that value.
     p.async->progress =
-        total == 0 ? 0.9f : 0.9f * static_cast<float>(p.nextObject) / static_cast<float>(total);
+        built >= total ? 0.9f : 0.9f * static_cast<float>(built) / static_cast<float>(total);
 }
 
 void World::SceneObjectsCreated(const std::string& name, const std::vector<GameObject*>& roots) {

@@ -166,6 +166,7 @@ private:
         std::shared_ptr<AsyncLoad> async;
         std::vector<GameObject*> prepared;  // built, not yet woken (background loads)
         std::size_t nextObject = 0;
+        std::uint64_t requestedFrame = 0;  // preparing starts the frame after the request
     };
     struct DelayedDestroy {
         Ref<GameObject> object;

@@ -2,11 +2,16 @@
 #include "engine/Registry.h"
 #include "flow/GameManager.h"
 #include "flow/Loader.h"
+#include "flow/SceneLoader.h"
 
 namespace game {
 
 void RegisterFlowComponents() {
     auto& r = engine::ComponentRegistry::Get();
+    r.Register<SceneLoader>("SceneLoader");
+    r.Register<StartScene>("StartScene");
+    r.Register<StartGame>("StartGame");
+    r.Register<SetSeedAsText>("SetSeedAsText");
     r.Register<Loader>("Loader").Field("gameManager", &Loader::gameManager);
     r.Register<GameManager>("GameManager")
         .Field("levelStartDelay", &GameManager::levelStartDelay)

@@ -114,7 +114,7 @@ TEST_F(Overrides, OptionsReachTheGameController) {
                   "GameManager.isDebugMode=true", "GameManager.levelStartDelay=2.5"}));
     std::string error;
     ASSERT_TRUE(app::ApplyFieldOverrides(*world, parsed.options, &error)) << error;
-    world->LoadSceneNow(std::string(app::FirstScene(world->GetAssets())));
+    world->LoadSceneNow(app::GAME_SCENE);
     game::GameManager* gm = game::GameManager::instance;
     ASSERT_NE(gm, nullptr);
     EXPECT_TRUE(gm->isFreeGame);

@@ -99,6 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadTemplates,
     ::testing::Values(
         BadCase{"malformed JSON", "{", "not valid JSON"},
+        BadCase{"a key twice", R"({"T": {"tag": "Floor"}, "T": {}})",
+                "T: : this key is written twice"},
+        BadCase{"a field twice", R"({"T": {"components": {"Probe": {"count": 1, "count": 2}}}})",
+                "count: : this key is written twice"},
         BadCase{"unknown component", R"({"T": {"components": {"Nobody": {}}}})",
                 "T.components.Nobody: \"Nobody\": unknown component type"},
         BadCase{"unknown field", R"({"T": {"components": {"Probe": {"cuont": 1}}}})",

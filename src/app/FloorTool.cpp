@@ -1,0 +1,272 @@
+#include "app/FloorTool.h"
+
+#include <cmath>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+
+#include "app/GameRegistry.h"
+#include "board/BoardManager.h"
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "flow/GameManager.h"
+
+using engine::Json;
+using engine::Vec2;
+using game::BoardManager;
+using game::GameManager;
+
+namespace {
+
+// A failure with the exit code it ends the tool with.
+struct ToolError {
+    int code;
+    std::string message;
+};
+
+struct Options {
+    std::optional<std::string> seed;
+    int level = 1;
+    bool freeGame = false;
+    std::string walk;               // T, B, L, R
+    std::vector<std::string> sets;  // Component.field=value
+};
+
+Options ParseArguments(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw ToolError{2, a + " needs a value"};
+            return args[++i];
+        };
+        if (a == "--seed") {
+            o.seed = value();
+        } else if (a == "--level") {
+            const std::string& v = value();
+            std::size_t used = 0;
+            int n = 0;
+            try {
+                n = std::stoi(v, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != v.size() || n < 1 || n >= GameManager::LEVEL_SEED_COUNT)
+                throw ToolError{2, "--level: expected a whole number from 1 to 999, got " + v};
+            o.level = n;
+        } else if (a == "--free") {
+            o.freeGame = true;
+        } else if (a == "--walk") {
+            for (char c : value()) {
+                if (c == ',') continue;
+                if (c != 'T' && c != 'B' && c != 'L' && c != 'R')
+                    throw ToolError{2, std::string("--walk: expected T, B, L or R, got ") + c};
+                o.walk += c;
+            }
+        } else if (a == "--set") {
+            o.sets.push_back(value());
+        } else {
+            throw ToolError{2, "unknown argument " + a};
+        }
+    }
+    return o;
+}
+
+Json Point(Vec2 p) {
+    auto number = [](float v) -> Json {
+        if (v == std::trunc(v)) return static_cast<int>(v);
+        return v;
+    };
+    return Json::array({number(p.x), number(p.y)});
+}
+
+Json StateJson(const std::optional<game::States>& s) {
+    if (!s) return nullptr;
+    Json j = Json::object();
+    for (const auto& [k, v] : *s) j[k] = v;
+    return j;
+}
+
+Json Text(const std::optional<std::string>& s) {
+    return s ? Json(*s) : Json(nullptr);
+}
+
+Json Describe(const GameManager& gm, const BoardManager& board, int level,
+              const engine::World& world) {
+    Json j = Json::object();
+    j["gameSeed"] = gm.GameSeed;
+    j["gameSeedValue"] = GameManager::SeedFromText(gm.GameSeed);
+    j["level"] = level;
+    j["levelSeed"] = level >= 2 ? Json(gm.LevelSeeds[static_cast<std::size_t>(level)]) : Json();
+    j["roomSeedElement"] = Point(board.RoomSeedElement);
+    j["currentScreenStart"] = Point(board.current_screen_start);
+    j["currentScreenEnd"] = Point(board.current_screen_end);
+    engine::GameObject* player = world.FindWithTag("Player");
+    j["player"] = player ? Point(player->Position().XY()) : Json();
+    Json types = Json::array();
+    for (int x = 0; x < board.roomType.Width(); ++x)
+        for (int y = 0; y < board.roomType.Height(); ++y)
+            if (const std::string* t = board.roomType.Get(x, y); t && !t->empty())
+                types.push_back({{"element", {x, y}}, {"type", *t}});
+    j["roomTypes"] = types;
+    Json tiles = Json::array();
+    const auto& grid = board.savedStaticObjects;
+    for (int x = 0; x < grid.Width(); ++x) {
+        for (int y = 0; y < grid.Height(); ++y) {
+            const game::tile* t = grid.Get(x, y);
+            if (!t->layer_0) continue;
+            tiles.push_back({{"x", x},
+                             {"y", y},
+                             {"layer_0", *t->layer_0},
+                             {"layer_1", Text(t->layer_1)},
+                             {"layer_2", Text(t->layer_2)},
+                             {"layer_0_state", StateJson(t->layer_0_state)},
+                             {"layer_1_state", StateJson(t->layer_1_state)}});
+        }
+    }
+    j["tiles"] = tiles;
+    Json saved = Json::array();
+    const auto& objects = board.savedDynamicObjects;
+    for (int x = 0; x < objects.Width(); ++x)
+        for (int y = 0; y < objects.Height(); ++y)
+            for (int slot = 0; slot < objects.Slots(); ++slot)
+                if (const game::SaveObject* s = objects.Get(x, y, slot); s->objectName)
+                    saved.push_back({{"roomStart", {x, y}},
+                                     {"slot", slot},
+                                     {"objectName", *s->objectName},
+                                     {"objectState", StateJson(s->objectState)}});
+    j["savedObjects"] = saved;
+    j["flags"] = {{"floorHasExit", board.floorHasExit},
+                  {"floorExitChance", board.floorExitChance},
+                  {"hasBedroomGhost", board.hasBedroomGhost},
+                  {"hasBathroomGhost", board.hasBathroomGhost},
+                  {"hasGhostFollower", board.hasGhostFollower}};
+    return j;
+}
+
+// A line that means the floor could not be made as the data says.
+void ThrowOnDataFault(const engine::LogCapture& log) {
+    for (const std::string& line : log.Lines())
+        if (line.rfind("Instantiate: no template", 0) == 0 ||
+            line.rfind("scene-loaded handler failed", 0) == 0)
+            throw ToolError{1, line};
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out) {
+    const Options options = ParseArguments(args);
+    game::RegisterGameComponents();
+    engine::Assets assets;
+    try {
+        assets.Load(engine::Assets::DefaultRoot());
+    } catch (const engine::DataError& e) {
+        throw ToolError{1, e.what()};
+    }
+    engine::LogCapture log;
+    GameManager::instance = nullptr;
+    // Without --seed the controller picks one from its list with the generator: start it from a
+    // fixed state so the pick, like everything after it, is the same on every run.
+    engine::Random::InitState(0);
+    engine::World world(assets);
+    // Overrides reach every component of their type made from data in this world, the
+    // controller's among them, before any of its steps run.
+    std::vector<std::string> assignments = options.sets;
+    if (options.seed) assignments.push_back("GameManager.GameSeed=" + Json(*options.seed).dump());
+    if (options.freeGame) assignments.push_back("GameManager.isFreeGame=true");
+    for (const std::string& a : assignments)
+        if (std::string error; !world.AddFieldOverride(a, &error))
+            throw ToolError{2, "--set: " + error};
+    world.LoadSceneNow("floor");
+    GameManager* gm = GameManager::instance;
+    if (!gm) throw ToolError{1, "the scene \"floor\" made no game controller"};
+    if (options.level > 1) {
+        // The game plays a frame or more before the next level; the generator's start step
+        // has run by then.
+        world.Step(world.frameTime);
+        gm->level = options.level - 1;
+        world.LoadSceneNow("floor");
+    }
+    world.Step(world.frameTime);
+    ThrowOnDataFault(log);
+    BoardManager* board = gm->gameObject().GetComponent<BoardManager>();
+    if (!board) throw ToolError{1, "the game controller has no BoardManager"};
+
+    for (char side : options.walk) {
+        const Vec2 at = board->current_screen_start;
+        bool walked = false;
+        try {
+            walked = WalkThroughDoor(*gm, *board, side);
+        } catch (const std::exception& e) {
+            throw ToolError{1, std::string("--walk: ") + e.what()};
+        }
+        if (!walked)
+            throw ToolError{2, std::string("--walk: the room at (") + std::to_string(int(at.x)) +
+                                   ", " + std::to_string(int(at.y)) + ") has no " + SideDoor(side)};
+        world.Step(world.frameTime);
+        ThrowOnDataFault(log);
+    }
+    out << Describe(*gm, *board, options.level, world).dump() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+const char* SideDoor(char side) {
+    switch (side) {
+        case 'T':
+            return "TopDoor";
+        case 'B':
+            return "BotDoor";
+        case 'L':
+            return "LeftDoor";
+        default:
+            return "RightDoor";
+    }
+}
+
+bool WalkThroughDoor(GameManager& gm, BoardManager& board, char side) {
+    const char* door = SideDoor(side);
+    const Vec2 p = board.GetDoorPosition(board.current_screen_start, door);
+    if (p == Vec2{-1, -1}) return false;
+    // The player asks for the starting hallway and bathroom as he walks out of the starting
+    // room's doors.
+    const std::string name = board.TileAt(p.x, p.y)->layer_0.value_or("");
+    if (side == 'B' && name.find("BotDoorStartingBedroom") != std::string::npos)
+        gm.buildStartingHallway = true;
+    if (side == 'R' && name.find("RightDoorStartingBedroom") != std::string::npos)
+        gm.buildStartingBathroom = true;
+    switch (side) {
+        case 'T':
+            gm.ChangeRoomTopDoor(p);
+            break;
+        case 'B':
+            gm.ChangeRoomBotDoor(p);
+            break;
+        case 'L':
+            gm.ChangeRoomLeftDoor(p);
+            break;
+        default:
+            gm.ChangeRoomRightDoor(p);
+            break;
+    }
+    return true;
+}
+
+int RunFloorTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // The log is kept off stderr: the one line an error prints is the tool's own.
+    engine::SetLogEcho(false);
+    try {
+        int code = Run(args, out);
+        GameManager::instance = nullptr;
+        return code;
+    } catch (const ToolError& e) {
+        GameManager::instance = nullptr;
+        err << "vesperholt floor: " << e.message << "\n";
+        return e.code;
+    }
+}
+
+int RunFloorTool(const std::vector<std::string>& args) {
+    return RunFloorTool(args, std::cout, std::cerr);
+}

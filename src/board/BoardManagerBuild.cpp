@@ -1,0 +1,335 @@
+// Room building: choosing the kind of a new room, laying out its walls, corners, doors and
+// floor into the saved tile grid, its furniture and ghosts; cutting a door into a room that is
+// already built. Nothing here creates room objects: showing the room does (streaming).
+#include <algorithm>
+#include <cmath>
+
+#include "board/Bathrooms.h"
+#include "board/Bedrooms.h"
+#include "board/BoardManager.h"
+#include "board/Burnedrooms.h"
+#include "board/Hallways.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+
+namespace game {
+
+using engine::Random;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+States OpenDoorState() {
+    return States{{"DoorOpen", "True"}};
+}
+
+// The sides of a room in the order the builder decides them, with what tells them apart.
+enum class Side { Bot, Left, Top, Right };
+
+const char* WallKey(Side s) {
+    switch (s) {
+        case Side::Bot:
+            return "BotWall";
+        case Side::Left:
+            return "LeftWall";
+        case Side::Top:
+            return "TopWall";
+        case Side::Right:
+            return "RightWall";
+    }
+    return "";
+}
+
+const char* DoorKey(Side s) {
+    switch (s) {
+        case Side::Bot:
+            return "BotDoor";
+        case Side::Left:
+            return "LeftDoor";
+        case Side::Top:
+            return "TopDoor";
+        case Side::Right:
+            return "RightDoor";
+    }
+    return "";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- a new room
+
+void BoardManager::MakeNewRoom(Vec2 room_start, Vec2 entry_door_pos, const std::string& entry_door,
+                               Room* override_room, bool door_open, bool place_furnature) {
+    // The orientation draw is made for every build, even one whose template is given.
+    std::unique_ptr<Room> chosen = std::make_unique<HorizontalHallway>();
+    if (Random::Range(0, 4) == 1) chosen = std::make_unique<VerticalHallway>();
+
+    if (!override_room) {
+        if ((!hasBedroomGhost || multipleSpecialRooms) &&
+            ((enableBedroomGhost && Random::Chance(chanceOfBedroomGhost)) || forceBedroomGhost)) {
+            chosen = std::make_unique<HauntedBedroom>();
+            hasBedroomGhost = true;
+        } else if ((!hasBathroomGhost || multipleSpecialRooms) &&
+                   ((enableBathroomGhost && Random::Chance(chanceOfBathroomGhost)) ||
+                    forceBathroomGhost) &&
+                   !isTop(entry_door)) {
+            // A haunted bathroom has no top door, so it is never entered from above.
+            chosen = std::make_unique<HauntedBathroom>();
+            hasBathroomGhost = true;
+        } else if (forceBathroom || Random::Chance(chanceOfBathroom)) {
+            chosen = std::make_unique<Bathroom>();
+        } else if (forceBedroom || Random::Chance(chanceOfBedroom)) {
+            chosen = std::make_unique<Bedroom>();
+        } else if ((!floorHasExit || multipleSpecialRooms) &&
+                   (Random::Chance(chanceOfBurnedroom) || Random::Chance(floorExitChance) ||
+                    forceBurnedroom)) {
+            chosen = std::make_unique<Burnedroom>();
+            floorHasExit = true;
+        }
+    }
+    Room& room = override_room ? *override_room : *chosen;
+
+    const RoomRequiredDoors required = room.GetRequiredDoors();
+    const RoomValidDoors valid = UpdateValidDoors(room.GetValidDoors());
+    const bool other = room.GetIfOtherDoors();
+    const Vec2 size = room.GetRoomSize();
+    const Vec2 end = room_start + size;
+    const Vec2 half{std::trunc(size.x * 0.5f), std::trunc(size.y * 0.5f)};
+    const std::string& name = room.prefabName;
+    const bool debug = DebugMode();
+
+    const int sx = static_cast<int>(room_start.x), sy = static_cast<int>(room_start.y);
+    const int ex = static_cast<int>(end.x), ey = static_cast<int>(end.y);
+    bool placed[4] = {false, false, false, false};  // one door per side, in Side order
+
+    for (int x = sx; x < ex; ++x) {
+        for (int y = sy; y < ey; ++y) {
+            std::string key;
+            std::optional<States> entryState;
+            bool stalkerDoor = false;
+
+            // Decides one side's tile: the entry door, another door, or the wall.
+            auto side = [&](Side s, bool wallAtOnce, bool onEntryLine, bool noOtherHere,
+                            bool needsHere) {
+                const int i = static_cast<int>(s);
+                key = WallKey(s);
+                if (wallAtOnce) return;
+                if (Has(entry_door, DoorKey(s))) {
+                    if (onEntryLine) {
+                        key = DoorKey(s);
+                        placed[i] = true;
+                        if (s != Side::Top || door_open)
+                            entryState = OpenDoorState();
+                        else
+                            entryState = States{};
+                    }
+                    return;
+                }
+                if (!other || noOtherHere) return;
+                // The draw is made even when the door is needed or forced anyway.
+                const bool drawnZero = Random::Range(0, 4) == 0;
+                const bool made = s == Side::Right ? (needsHere || drawnZero)
+                                                   : (drawnZero || needsHere || forceAllDoors);
+                if (!made) return;
+                key = DoorKey(s);
+                placed[i] = true;
+                stalkerDoor = s == Side::Bot && name == "StartingRoom";
+            };
+
+            if (x == sx && y == sy)
+                key = "OuterBotLeftWall";
+            else if (x == sx && y == ey - 1)
+                key = "OuterTopLeftWall";
+            else if (x == ex - 1 && y == sy)
+                key = "OuterBotRightWall";
+            else if (x == ex - 1 && y == ey - 1)
+                key = "OuterTopRightWall";
+            else if (y == sy)
+                side(Side::Bot, placed[0] || sy == 0 || !valid.BotDoor,
+                     x == entry_door_pos.x || x == ex - 2, name == "StartingRoom" && x == ex - 3,
+                     required.NeedsBotDoor && x == ex - 2);
+            else if (x == sx)
+                side(Side::Left, placed[1] || sx == 0 || !valid.LeftDoor,
+                     y == entry_door_pos.y || y == ey - 2, name == "Bathroom" && y == ey - 2,
+                     required.NeedsLeftDoor && y == ey - 2);
+            else if (y == ey - 1)
+                side(Side::Top,
+                     !valid.TopDoor || placed[2] ||
+                         sy + static_cast<int>(MAX_ROOM_SIZE.y) >= MAX_FLOOR_SIZE_Y,
+                     x == entry_door_pos.x || x == ex - 2,
+                     name == "Bathroom" || (name == "StartingRoom" && x == ex - 3),
+                     required.NeedsTopDoor && x == ex - 2);
+            else if (x == ex - 1)
+                side(Side::Right,
+                     !valid.RightDoor || placed[3] ||
+                         sx + static_cast<int>(MAX_ROOM_SIZE.x) >= MAX_FLOOR_SIZE_X,
+                     y == entry_door_pos.y || y == ey - 2,
+                     (name == "Bathroom" && y == ey - 2) || (name == "Endroom" && y == ey - 3) ||
+                         (name == "StartingRoom" && y == ey - 2),
+                     required.NeedsRightDoor);
+            else
+                key = room.GetRoomGhosts().hasGhostDancer ? "FloorDancing1" : "Floor";
+
+            const TileLayers layers = room.GetTileLayersByType(key);
+            if (tile* t = savedStaticObjects.Get(x, y)) {
+                if (debug) t->layer_2 = "Debug";
+                t->layer_0 = layers.layer_0;
+                t->layer_1 = layers.layer_1;
+                if (entryState) t->layer_0_state = std::move(entryState);
+            }
+            // The starting room's bottom door is where the stalker may wait.
+            if (stalkerDoor && MakeGhostFollower()) {
+                AddGlobalGhost(GHOST_FOLLOWER_PREFAB,
+                               Vec3{static_cast<float>(x), static_cast<float>(y), 0});
+                hasGhostFollower = true;
+            }
+        }
+    }
+
+    if (!floorHasExit) floorExitChance += EXIT_CHANCE_STEP;
+    const Vec3 ghostRoom{room_start.x, room_start.y, 0};
+    const Vec3 ghostAt{room_start.x + half.x, room_start.y + half.y, 0};
+    if (room.GetRoomGhosts().hasGhostDancer) AddGhost(GHOST_DANCER_PREFAB, ghostRoom, ghostAt);
+    if (room.GetRoomGhosts().hasMirrorGhost) AddGhost(MIRROR_GHOST_PREFAB, ghostRoom, ghostAt);
+    if (place_furnature) PlaceFurnature(room_start, room, entry_door);
+    // Asked for, as the templates expect, though nothing stands there yet.
+    (void)room.GetRoomGhostPositions();
+    if (std::string* type =
+            roomType.Get(static_cast<int>(RoomSeedElement.x), static_cast<int>(RoomSeedElement.y)))
+        *type = room.prefabName;
+}
+
+// ---------------------------------------------------------------- furniture
+
+void BoardManager::PlaceFurnature(Vec2 room_start, Room& room, const std::string& enterance) {
+    for (const Furnature& piece :
+         room.GetRoomFurnature(GetPossibleFurnatureLocations(room_start, enterance)))
+        if (tile* t = TileAt(piece.location.x, piece.location.y)) t->layer_1 = piece.prefabName;
+}
+
+PossibleFurnatureLocations BoardManager::GetPossibleFurnatureLocations(
+    Vec2 room_start, const std::string& /*enterance*/) {
+    const int sx = static_cast<int>(room_start.x), sy = static_cast<int>(room_start.y);
+    const int w = static_cast<int>(MAX_ROOM_SIZE.x), h = static_cast<int>(MAX_ROOM_SIZE.y);
+    // The tiles just inside every door stay free, the entrance's included.
+    std::vector<Vec2> keepFree;
+    for (int x = sx; x < sx + w; ++x)
+        for (int y = sy; y < sy + h; ++y)
+            if (const tile* t = savedStaticObjects.Get(x, y); t && isDoor(t->layer_0)) {
+                Vec3 a = GetDoorArrivalLocation(
+                    *t->layer_0, Vec3{static_cast<float>(x), static_cast<float>(y), 0});
+                keepFree.push_back(a.XY());
+            }
+    auto floorAt = [this](int x, int y) {
+        const tile* t = savedStaticObjects.Get(x, y);
+        return t && isFloor(t->layer_0);
+    };
+    PossibleFurnatureLocations out;
+    for (int x = sx; x < sx + w; ++x) {
+        for (int y = sy; y < sy + h; ++y) {
+            const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+            if (!floorAt(x, y) || std::find(keepFree.begin(), keepFree.end(), p) != keepFree.end())
+                continue;
+            bool wall = false;
+            if (x == sx + 1) out.Left.push_back(p), wall = true;
+            if (!floorAt(x + 1, y)) out.Right.push_back(p), wall = true;
+            if (y == sy + 1) out.Bot.push_back(p), wall = true;
+            if (!floorAt(x, y + 1)) out.Top.push_back(p), wall = true;
+            if (!wall) out.Middle.push_back(p);
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- doors
+
+Vec3 BoardManager::GetDoorArrivalLocation(const std::string& door_type, Vec3 p) {
+    if (Has(door_type, "TopDoor")) return {p.x, p.y - 1, p.z};
+    if (Has(door_type, "RightDoor")) return {p.x - 1, p.y, p.z};
+    if (Has(door_type, "LeftDoor")) return {p.x + 1, p.y, p.z};
+    if (Has(door_type, "BotDoor")) return {p.x, p.y + 1, p.z};
+    return {0, 0, 0};
+}
+
+Vec2 BoardManager::GetDoorPosition(Vec2 room_start, const std::string& door_type) const {
+    const int sx = static_cast<int>(room_start.x), sy = static_cast<int>(room_start.y);
+    Vec2 found{-1, -1};
+    for (int x = sx; x < sx + static_cast<int>(MAX_ROOM_SIZE.x); ++x)
+        for (int y = sy; y < sy + static_cast<int>(MAX_ROOM_SIZE.y); ++y)
+            if (const tile* t = savedStaticObjects.Get(x, y);
+                t && t->layer_0 && Has(*t->layer_0, door_type.c_str()))
+                found = {static_cast<float>(x), static_cast<float>(y)};
+    return found;
+}
+
+bool BoardManager::MakeNewDoor(Vec2 screen_start, Vec2 entry_door_pos,
+                               const std::string& entry_door) {
+    // The scan runs to the shown room's corner tile, so the fall-back place (e - 2) lies one
+    // tile further from the far corner than a new room's.
+    const Vec2 e = current_screen_end;
+    if (e.x < screen_start.x) return false;
+    struct Case {
+        Side side;
+        bool alongX;  // the position condition looks at x (else at y)
+        Vec2 inside;  // where the furniture just inside the door stands
+    };
+    static const Case CASES[] = {{Side::Bot, true, {0, 1}},
+                                 {Side::Left, false, {1, 0}},
+                                 {Side::Top, true, {0, -1}},
+                                 {Side::Right, false, {-1, 0}}};
+    for (int x = static_cast<int>(screen_start.x); x <= static_cast<int>(e.x); ++x) {
+        for (int y = static_cast<int>(screen_start.y); y <= static_cast<int>(e.y); ++y) {
+            tile* t = savedStaticObjects.Get(x, y);
+            if (!t || !t->layer_0) continue;
+            std::string& base = *t->layer_0;
+            // A hallway picture wall reads as a plain top wall from here on.
+            if (Has(base, "Art")) base = base.substr(0, 7);
+            for (const Case& c : CASES) {
+                const bool onLine = c.alongX ? (x == entry_door_pos.x || x == e.x - 2)
+                                             : (y == entry_door_pos.y || y == e.y - 2);
+                if (!Has(base, WallKey(c.side)) || !Has(entry_door, DoorKey(c.side)) || !onLine)
+                    continue;
+                DestroyFurnature(static_cast<float>(x) + c.inside.x,
+                                 static_cast<float>(y) + c.inside.y);
+                base.replace(base.find(WallKey(c.side)), std::string(WallKey(c.side)).size(),
+                             DoorKey(c.side));
+                base += "Hidden";
+                t->layer_0_state = OpenDoorState();
+                engine::Ref<engine::GameObject>* live = LoadedAt(0, x, y);
+                if (live && *live) GetWorld().Destroy(live->Get());
+                if (live) *live = nullptr;
+                // A door that fails to appear leaves the saved tile right; the room still works.
+                try {
+                    engine::GameObject* door = GetWorld().Instantiate(
+                        std::string(PREFABS_PATH) + base,
+                        Vec3{static_cast<float>(x), static_cast<float>(y), 0});
+                    if (door && live) {
+                        *live = door;
+                        LoadStates(*door, *t->layer_0_state);
+                    }
+                } catch (const std::exception& ex) {
+                    engine::Log(std::string("MakeNewDoor: ") + ex.what());
+                }
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- ghosts
+
+void BoardManager::AddGhost(const std::string& prefabName, Vec3 roomStart, Vec3 prefabPosition) {
+    SaveObject ghost;
+    ghost.objectName = prefabName;
+    ghost.objectState = States{{"position", StatePosition(prefabPosition)}};
+    AddSaveObjectToSavedDynamicObjects(ghost, roomStart.XY());
+}
+
+void BoardManager::AddGlobalGhost(const std::string& prefabName, Vec3 prefabPosition) {
+    ghostFollower = GetWorld().Instantiate(std::string(PREFABS_PATH) + prefabName, prefabPosition);
+}
+
+}  // namespace game

@@ -1,0 +1,102 @@
+// Builds many floors across many seeds, in the story and the free game, and walks their doors,
+// doing what the opening sequence's doors do as their rooms come and go. Any template name the
+// generator writes that does not load, and any build that fails, fails the sweep.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "app/FloorTool.h"
+#include "board/BoardFixture.h"
+#include "engine/Log.h"
+
+using namespace game;
+using board_test::FloorWorld;
+using engine::Vec2;
+
+namespace {
+
+// Where the shown room's door of that name stands, or (-1, -1).
+Vec2 Find(const BoardManager& b, const char* name) {
+    return b.GetDoorPosition(b.current_screen_start, name);
+}
+
+// The opening doors ask for their neighbours when they start (each time their room is shown)
+// and the starting room is rebuilt when its right door goes.
+void OpeningDoors(FloorWorld& f, bool startingRoomWasShown) {
+    BoardManager& b = *f.board;
+    if (startingRoomWasShown && Find(b, "RightDoorStartingBedroom") == Vec2{-1, -1})
+        b.ForceStartingRoom();
+    if (Vec2 p = Find(b, "RightDoorStartingBedroom"); p != Vec2{-1, -1}) b.ForceRoomRightDoor(p);
+    if (Vec2 p = Find(b, "LeftDoorStartingHallway"); p != Vec2{-1, -1})
+        b.ForceRoomLeftDoorStartingHallway({p.x, p.y, 0});
+    if (Vec2 p = Find(b, "RightDoorStartingHallway"); p != Vec2{-1, -1})
+        b.ForceRoomRightDoorStartingHallway({p.x, p.y, 0});
+}
+
+void CheckNames(const FloorWorld& f, std::set<std::string>& missing) {
+    const engine::TemplateStore& templates = board_test::BoardAssets().templates;
+    const BoardManager& b = *f.board;
+    for (int x = 0; x < 31; ++x)
+        for (int y = 0; y < 41; ++y) {
+            const tile* t = b.savedStaticObjects.Get(x, y);
+            for (const auto* layer : {&t->layer_0, &t->layer_1, &t->layer_2})
+                if (*layer && !templates.Has(**layer)) missing.insert(**layer);
+            for (int slot = 0; slot < 35; ++slot)
+                if (const SaveObject* s = b.savedDynamicObjects.Get(x, y, slot);
+                    s->objectName && !templates.Has(*s->objectName))
+                    missing.insert(*s->objectName);
+        }
+}
+
+TEST(FloorSweep, ManyFloorsWalkedThroughTheirDoors) {
+    std::set<std::string> missing;
+    std::set<std::string> kinds;
+    int walks = 0;
+    for (bool freeGame : {false, true}) {
+        for (int seed = 0; seed < 30; ++seed) {
+            SCOPED_TRACE((freeGame ? "free game, seed " : "story, seed ") + std::to_string(seed));
+            engine::LogCapture log;
+            FloorWorld f({"GameManager.GameSeed=\"sweep" + std::to_string(seed) + "\"",
+                          std::string("GameManager.isFreeGame=") + (freeGame ? "true" : "false"),
+                          "BoardManager.forceGhostFollower=true"});
+            BoardManager& b = *f.board;
+            OpeningDoors(f, false);
+            std::mt19937 walker(static_cast<unsigned>(seed));
+            for (int step = 0; step < 14; ++step) {
+                std::vector<char> sides;
+                for (char side : {'T', 'B', 'L', 'R'})
+                    if (Find(b, SideDoor(side)) != Vec2{-1, -1}) sides.push_back(side);
+                ASSERT_FALSE(sides.empty())
+                    << "a room without doors at " << b.current_screen_start.x << ","
+                    << b.current_screen_start.y;
+                const bool wasStartingRoom = Find(b, "RightDoorStartingBedroom") != Vec2{-1, -1};
+                const char side = sides[walker() % sides.size()];
+                ASSERT_TRUE(f.Walk(side));
+                ++walks;
+                const Vec2 s = b.current_screen_start;
+                EXPECT_EQ(int(s.x) % 6, 0);
+                EXPECT_EQ(int(s.y) % 8, 0);
+                const Vec2 p = f.PlayerPosition();
+                EXPECT_TRUE(BoardManager::isDoor(b.TileAt(p.x, p.y)->layer_0))
+                    << "the player stands on a door after walking " << side;
+                const std::string corner = b.TileAt(s.x, s.y)->layer_0.value_or("?");
+                kinds.insert(corner.substr(std::min<std::size_t>(corner.size(), 16)));
+                OpeningDoors(f, wasStartingRoom);
+            }
+            CheckNames(f, missing);
+            for (const std::string& line : log.Lines()) {
+                EXPECT_EQ(line.find("no template"), std::string::npos) << line;
+                EXPECT_EQ(line.find("failed"), std::string::npos) << line;
+            }
+        }
+    }
+    std::string names;
+    for (const std::string& m : missing) names += m + " ";
+    EXPECT_TRUE(missing.empty()) << "missing templates: " << names;
+    // Hallways, bathrooms, bedrooms, burned rooms, both haunted rooms, and a corner turned door.
+    EXPECT_GE(kinds.size(), 6u) << "the sweep met most kinds of room";
+    EXPECT_EQ(walks, 2 * 30 * 14);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <sstream>
+
+#include "app/FloorTool.h"
+#include "engine/DataError.h"
+#include "engine/Random.h"
+#include "flow/GameManager.h"
+#include "support/TestWorld.h"
+
+using engine::Json;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+Result RunTool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int code = RunFloorTool(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+Json Parse(const Result& r) {
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one object on one line";
+    return Json::parse(r.out);
+}
+
+TEST(FloorTool, PrintsTheFloorOfASeed) {
+    Json j = Parse(RunTool({"--seed", "abc"}));
+    EXPECT_EQ(j["gameSeed"], "abc");
+    EXPECT_EQ(j["gameSeedValue"], -590);
+    EXPECT_EQ(j["level"], 1);
+    EXPECT_TRUE(j["levelSeed"].is_null());
+    EXPECT_EQ(j["roomSeedElement"], Json::array({6, 6}));
+    EXPECT_EQ(j["currentScreenStart"], Json::array({12, 16}));
+    EXPECT_EQ(j["currentScreenEnd"], Json::array({15, 19}));
+    EXPECT_EQ(j["player"], Json::array({14, 17}));
+    EXPECT_EQ(j["roomTypes"], Json::parse(R"([{"element": [6, 6], "type": "StartingRoom"}])"));
+    ASSERT_EQ(j["tiles"].size(), 16u);
+    EXPECT_EQ(j["tiles"][0], Json::parse(R"({"x": 12, "y": 16, "layer_0": "OuterBotLeftWallBedroom",
+        "layer_1": null, "layer_2": null, "layer_0_state": null, "layer_1_state": null})"));
+    EXPECT_TRUE(j["savedObjects"].empty());
+    EXPECT_EQ(j["flags"]["floorExitChance"], 8);
+    EXPECT_EQ(j["flags"]["floorHasExit"], false);
+}
+
+TEST(FloorTool, TheSameArgumentsPrintTheSameBytes) {
+    const std::vector<std::string> args{"--seed", "vesper", "--walk", "B,L,R,R", "--level", "2"};
+    Result a = RunTool(args);
+    Result b = RunTool(args);
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(RunTool({"--seed", "vesper", "--walk", "B,L,R,R", "--level", "3"}).out, a.out);
+}
+
+TEST(FloorTool, WithoutASeedTheListPicksTheSameOneEveryTime) {
+    engine::Random::InitState(12345);
+    Result a = RunTool({});
+    engine::Random::InitState(777);
+    Result b = RunTool({});
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_FALSE(Json::parse(a.out)["gameSeed"].get<std::string>().empty());
+}
+
+TEST(FloorTool, ADataErrorExitsWithOne) {
+    ::setenv("VESPERHOLT_ASSETS", testing_support::TestDataPath("board/no such folder").c_str(), 1);
+    Result r = RunTool({"--seed", "abc"});
+    ::unsetenv("VESPERHOLT_ASSETS");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find("no such folder"), std::string::npos) << r.err;
+}
+
+TEST(FloorTool, LevelsSeedFromTheirOwnEntry) {
+    Json j = Parse(RunTool({"--seed", "abc", "--level", "3"}));
+    engine::Random::InitState(game::GameManager::SeedFromText("abc"));
+    int seeds[4] = {};
+    for (int i = 0; i < 4; ++i) seeds[i] = engine::Random::Range(INT_MAX, INT_MIN);
+    EXPECT_EQ(j["levelSeed"], seeds[3]);
+    EXPECT_EQ(j["level"], 3);
+}
+
+TEST(FloorTool, WalksAsThePlayerDoes) {
+    Json j = Parse(RunTool({"--seed", "abc", "--walk", "B"}));
+    EXPECT_EQ(j["currentScreenStart"], Json::array({12, 8}));
+    EXPECT_EQ(j["roomSeedElement"], Json::array({6, 5}));
+    bool startingHallway = false;
+    for (const Json& t : j["tiles"])
+        startingHallway |= t["layer_0"].get<std::string>() == "BotDoorStartingHallway";
+    EXPECT_TRUE(startingHallway) << "walking out of the starting room asks for the hallway";
+}
+
+TEST(FloorTool, FreeGameAndOverrides) {
+    Json free = Parse(RunTool({"--seed", "abc", "--free"}));
+    EXPECT_EQ(free["flags"]["hasGhostFollower"], true);
+    EXPECT_EQ(free["roomTypes"].size(), 3u);
+    Json forced =
+        Parse(RunTool({"--seed", "abc", "--free", "--set", "BoardManager.forceAllDoors=true",
+                       "--set", "BoardManager.isDebugMode=true"}));
+    EXPECT_EQ(forced["tiles"][0]["layer_2"], "Debug");
+}
+
+TEST(FloorTool, BadArgumentsAndDoorlessSides) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--level", "0"},
+             {"--level", "two"},
+             {"--level", "1000"},
+             {"--walk", "X"},
+             {"--seed"},
+             {"--bogus"},
+             {"--set", "Nobody.field=1"},
+             {"--set", "BoardManager.nothing=1"},
+             {"--set", "BoardManager.forceAllDoors=maybe"},
+             {"--set", "justtext"},
+             {"--seed", "abc", "--walk", "T"},  // the starting room has no top door
+         }) {
+        Result r = RunTool(args);
+        EXPECT_EQ(r.code, 2) << args[0];
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+}  // namespace
