@@ -74,6 +74,16 @@ void ApplyVolumes(engine::World& world, const platform::SettingsValues& v) {
 }  // namespace
 
 int RunGame(const Options& options, const engine::Assets& assets) {
+    std::string error;
+    // Overrides are checked on a world of their own first, so a bad --set stops the launch with
+    // its one line before any window opens.
+    {
+        engine::World check(assets);
+        if (!ApplyFieldOverrides(check, options, &error)) {
+            std::fprintf(stderr, "vesperholt: %s\n", error.c_str());
+            return 2;
+        }
+    }
     const std::string folder = PrefFolder();
     LogFile logFile;
     logFile.Open(folder);
@@ -86,7 +96,6 @@ int RunGame(const Options& options, const engine::Assets& assets) {
     windowOptions.width = saved.windowWidth;
     windowOptions.height = saved.windowHeight;
     windowOptions.fullscreen = options.fullscreen.value_or(saved.fullscreen);
-    std::string error;
     if (!window.Open(windowOptions, &error)) {
         engine::Log("vesperholt: " + error);
         return 1;
