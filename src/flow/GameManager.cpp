@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "board/BoardManager.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -378,6 +379,33 @@ void GameManager::ChangeRoomLeftDoor(engine::Vec2 d) {
 }
 void GameManager::ChangeRoomRightDoor(engine::Vec2 d) {
     if (boardScript) boardScript->ChangeRoomRightDoor(d);
+}
+
+namespace {
+BoardManager* BoardOf(FloorBuilder* builder) {
+    return dynamic_cast<BoardManager*>(builder);
+}
+}  // namespace
+
+void GameManager::ForceRoomLeftDoorStartingHallway(Vec3 p) {
+    if (auto* b = BoardOf(boardScript)) b->ForceRoomLeftDoorStartingHallway(p);
+}
+void GameManager::ForceRoomRightDoorStartingHallway(Vec3 p) {
+    if (auto* b = BoardOf(boardScript)) b->ForceRoomRightDoorStartingHallway(p);
+}
+void GameManager::ForceRoomRightDoor(Vec3 p) {
+    if (auto* b = BoardOf(boardScript)) b->ForceRoomRightDoor(p.XY());
+}
+void GameManager::ForceStartingRoom() {
+    if (auto* b = BoardOf(boardScript)) b->ForceStartingRoom();
+}
+const Grid<tile>* GameManager::GetSavedStaticObjects() const {
+    auto* b = BoardOf(boardScript);
+    return b ? &b->GetSavedStaticObjects() : nullptr;
+}
+const Grid<Ref<GameObject>>* GameManager::GetLoadedObjects_0() const {
+    auto* b = BoardOf(boardScript);
+    return b ? &b->GetLoadedObjects_0() : nullptr;
 }
 
 void GameManager::SetIsBathroomGhostDead(bool dead) {

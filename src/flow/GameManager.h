@@ -20,8 +20,12 @@ class CanvasGroup;
 
 namespace game {
 
+class BoardManager;
 class FloorBuilder;
 class Enemy;
+struct tile;
+template <class T>
+class Grid;
 
 class GameManager : public engine::Component {
 public:
@@ -108,6 +112,15 @@ public:
     void ChangeRoomBotDoor(engine::Vec2 doorPos);
     void ChangeRoomLeftDoor(engine::Vec2 doorPos);
     void ChangeRoomRightDoor(engine::Vec2 doorPos);
+    // The opening sequence's forced builds, forwarded to the floor generator.
+    void ForceRoomLeftDoorStartingHallway(engine::Vec3 position);
+    void ForceRoomRightDoorStartingHallway(engine::Vec3 position);
+    void ForceRoomRightDoor(engine::Vec3 position);
+    void ForceStartingRoom();
+    // The floor's saved tiles and the live base objects of the shown room (path finding, blood).
+    // Null before the floor generator exists.
+    const Grid<tile>* GetSavedStaticObjects() const;
+    const Grid<engine::Ref<engine::GameObject>>* GetLoadedObjects_0() const;
 
     void SetIsBathroomGhostDead(bool dead);
     void SetIsBedroomGhostDead(bool dead);

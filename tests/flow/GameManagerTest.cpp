@@ -275,3 +275,21 @@ TEST_F(Controller, FadeCanvasMovesOnePerDurationAndLandsOnTheEnd) {
 }
 
 }  // namespace
+
+#include "board/BoardManager.h"
+
+namespace {
+
+TEST_F(Controller, TheFloorGeneratorIsReachedThroughTheController) {
+    GameManager* gm = LoadFloor();
+    ASSERT_NE(gm->boardScript, nullptr) << "the generator sits on the controller's object";
+    const auto* tiles = gm->GetSavedStaticObjects();
+    ASSERT_NE(tiles, nullptr);
+    const game::tile* first = tiles->Get(12, 16);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->layer_0.has_value()) << "the first room starts at (12, 16)";
+    ASSERT_NE(gm->GetLoadedObjects_0(), nullptr);
+    EXPECT_TRUE(gm->GetLoadedObjects_0()->Get(12, 16)->Get() != nullptr) << "and it is shown";
+}
+
+}  // namespace
