@@ -1,13 +1,30 @@
-// vesperholt: the game, and its headless tools.
+// vesperholt: the game in a window, and its headless tools.
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
+#include "app/FloorTool.h"
+#include "app/GameLoop.h"
 #include "app/GameRegistry.h"
 #include "engine/Assets.h"
 #include "engine/DataError.h"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParsedCommandLine parsed = app::ParseCommandLine(args);
+    if (!parsed.Ok()) {
+        std::fprintf(stderr, "vesperholt: %s\n%s\n", parsed.error.c_str(), app::USAGE_HINT);
+        return 2;
+    }
+    const app::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(app::Usage().c_str(), stdout);
+        return 0;
+    }
+    // The headless floor tool reads its own arguments and loads the data itself.
+    if (options.floorTool) return RunFloorTool(options.toolArgs);
+
     game::RegisterGameComponents();
     engine::Assets assets;
     try {
@@ -16,10 +33,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vesperholt: %s\n", e.what());
         return 1;
     }
-    if (argc > 1 && std::strcmp(argv[1], "--check-data") == 0) {
+    if (options.checkData) {
         std::puts("data ok");
         return 0;
     }
-    std::puts("vesperholt: the window arrives with the display backend; try --check-data");
-    return 0;
+    return app::RunGame(options, assets);
 }

@@ -73,7 +73,8 @@ void Camera::Register() {
                                    [](const float& v, const Json& raw, const LoadContext& ctx) {
                                        if (!(v >= 0)) ctx.Fail(raw, "expected 0 (off) or more");
                                    }))
-        .Field("backgroundColor", &Camera::backgroundColor);
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field(MemberField<Camera>("darkness", &Camera::darkness, ZeroToOne()));
 }
 
 }  // namespace engine

@@ -25,6 +25,9 @@ public:
     // `orthographicSize` is then not used.
     float fitWidth = 0;
     Color backgroundColor{0, 0, 0, 1};  // what the frame is cleared to
+    // How dark the world is where no Light2D reaches: 0 draws it as it is, 1 black. The UI is
+    // never darkened.
+    float darkness = 0;
 
     // Width over height of the screen.
     float Aspect() const;

@@ -60,6 +60,7 @@ struct DrawItem {
     std::string text;
     std::string font;
     float fontSize = 0;
+    float textScale = 1;  // screen pixels per canvas unit, for <size=N> tags in canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = false;
 

@@ -4,6 +4,7 @@
 
 #include "engine/Math.h"
 #include "engine/render/DrawItem.h"
+#include "engine/render/Lighting.h"
 
 namespace engine {
 
@@ -23,6 +24,9 @@ public:
     virtual void DrawText(const DrawItem& item) = 0;
     // item: from, to, color.
     virtual void DrawLine(const DrawItem& item) = 0;
+    // The darkness and its lights, once a frame after the world's sprites when the camera's
+    // darkness is above 0. A backend that cannot paint it may leave the world undarkened.
+    virtual void DrawLighting(const LightingFrame& /*lighting*/) {}
     virtual void EndFrame() = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/Project.h"
 #include "engine/backend/null/NullRenderBackend.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -40,6 +41,10 @@ const std::vector<DrawItem>& RenderSystem::LastFrame() const {
     return recorder_ ? recorder_->Items() : none;
 }
 
+const LightingFrame* RenderSystem::LastLighting() const {
+    return recorder_ ? recorder_->Lighting() : nullptr;
+}
+
 void RenderSystem::DrawLine(Vec3 from, Vec3 to, Color color, float duration) {
     if (!debugDrawing) return;
     shapes_.push_back({false, from, to, color, world_.time.time + std::max(duration, 0.0f)});
@@ -67,6 +72,7 @@ void RenderSystem::DrawFrame() {
                              world_.screen.width, world_.screen.height);
         begun = true;
         DrawWorld(camera);
+        DrawLighting(camera);
         DrawDebug(camera);
         DrawUi();
         backend_->EndFrame();
@@ -147,6 +153,30 @@ void RenderSystem::DrawWorld(Camera* camera) {
     }
 }
 
+void RenderSystem::DrawLighting(Camera* camera) {
+    if (!camera || !(camera->darkness > 0)) return;
+    LightingFrame frame;
+    frame.darkness = Clamp01(camera->darkness);
+    const float ppu = camera->PixelsPerUnit();
+    for (GameObject* o : world_.AllObjects()) {
+        if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
+        for (Light2D* light : o->GetComponents<Light2D>()) {
+            if (!light->IsLit()) continue;
+            ScreenLight s;
+            s.object = o->name;
+            s.position = camera->WorldToScreenPoint(o->Position()).XY();
+            s.radius = light->radius * ppu;
+            s.intensity = Clamp01(light->intensity);
+            s.color = light->color;
+            s.coneAngle = light->coneAngle;
+            // The camera neither turns nor mirrors, so world and screen angles agree.
+            s.direction = light->WorldDirection();
+            frame.lights.push_back(std::move(s));
+        }
+    }
+    backend_->DrawLighting(frame);
+}
+
 void RenderSystem::DrawDebug(Camera* camera) {
     if (!debugDrawing) {
         shapes_.clear();
@@ -199,6 +229,7 @@ void RenderSystem::DrawUiElement(const UiElement& e) {
         item.text = text->text;
         item.font = text->font;
         item.fontSize = static_cast<float>(text->fontSize) * e.scale;
+        item.textScale = e.scale;
         item.alignment = text->alignment;
         item.richText = text->richText;
     } else if (const auto* image = dynamic_cast<const Image*>(&g)) {

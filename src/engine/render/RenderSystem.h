@@ -6,6 +6,8 @@
 //          colour alpha is above 0, ordered by sorting layer (project.json's order), then
 //          sortingOrder, then creation. Everything shown is listed, on screen or not; painting
 //          backends clip. Without a camera the world is not drawn (and that is logged once).
+//   Light  when the camera's darkness is above 0: the darkness and every lit Light2D (see
+//          Light2D.h) in screen space, in creation order, as one DrawLighting call.
 //   Debug  segments and rectangle outlines added with DrawLine / DrawRectOutline while
 //          debugDrawing is on; they last one frame, or `duration` seconds of game time.
 //   Ui     every canvas (see ui/Canvas.h) in its order; a graphic's colour alpha times its
@@ -40,6 +42,9 @@ public:
     RenderBackend& Backend() const { return *backend_; }
     // What the recording backend kept of the last frame; empty while another backend paints.
     const std::vector<DrawItem>& LastFrame() const;
+    // What the recording backend kept of the last frame's lighting; null when the last frame had
+    // none (no camera, darkness 0) or another backend paints.
+    const LightingFrame* LastLighting() const;
 
     // --- debug shapes (world units) ---
     bool debugDrawing = false;  // while off, shapes are not kept
@@ -59,6 +64,7 @@ private:
     };
 
     void DrawWorld(Camera* camera);
+    void DrawLighting(Camera* camera);
     void DrawDebug(Camera* camera);
     void DrawUi();
     void DrawUiElement(const UiElement& e);

@@ -7,6 +7,7 @@ namespace engine {
 void NullRenderBackend::BeginFrame(Color clear, int /*width*/, int /*height*/) {
     current_.clear();
     clear_ = clear;
+    hasLighting_ = false;
 }
 
 void NullRenderBackend::DrawSprite(const Sprite& /*sprite*/, const DrawItem& item) {
@@ -25,9 +26,16 @@ void NullRenderBackend::DrawLine(const DrawItem& item) {
     current_.push_back(item);
 }
 
+void NullRenderBackend::DrawLighting(const LightingFrame& lighting) {
+    lighting_ = lighting;
+    hasLighting_ = true;
+}
+
 void NullRenderBackend::EndFrame() {
     // Swap rather than copy: the old list's storage is reused by the next frame.
     std::swap(last_, current_);
+    std::swap(lastLighting_, lighting_);
+    lastHasLighting_ = hasLighting_;
     lastClear_ = clear_;
     ++frames_;
 }

@@ -16,16 +16,23 @@ public:
     void DrawRect(const DrawItem& item) override;
     void DrawText(const DrawItem& item) override;
     void DrawLine(const DrawItem& item) override;
+    void DrawLighting(const LightingFrame& lighting) override;
     void EndFrame() override;
 
     // The last finished frame.
     const std::vector<DrawItem>& Items() const { return last_; }
+    // The last finished frame's lighting; null when it had none.
+    const LightingFrame* Lighting() const { return lastHasLighting_ ? &lastLighting_ : nullptr; }
     Color ClearColor() const { return lastClear_; }
     std::uint64_t FramesDrawn() const { return frames_; }
 
 private:
     std::vector<DrawItem> current_;
     std::vector<DrawItem> last_;
+    LightingFrame lighting_;
+    LightingFrame lastLighting_;
+    bool hasLighting_ = false;
+    bool lastHasLighting_ = false;
     Color clear_{0, 0, 0, 1};
     Color lastClear_{0, 0, 0, 1};
     std::uint64_t frames_ = 0;

@@ -59,8 +59,7 @@ SdlWindow::~SdlWindow() {
     Close();
 }
 
-bool SdlWindow::Open(const std::string& title, int width, int height, bool fullscreen,
-                     std::string* error) {
+bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     // A touch is a touch: no mouse clicks made up from it, and no touches made up from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -70,21 +69,35 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool fulls
         if (error) *error = std::string("SDL could not start: ") + SDL_GetError();
         return false;
     }
+    started_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window_) {
         if (error) *error = std::string("no window: ") + SDL_GetError();
+        Close();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    const Uint32 sync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (!options.software)
+        renderer_ = SDL_CreateRenderer(
+            window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | sync);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | sync);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         if (error) *error = std::string("no renderer: ") + SDL_GetError();
+        Close();
         return false;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        // SDL's software renderer claims vsync whether or not it waits for the display.
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+                 (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+        Log(std::string("Renderer: ") + info.name + (vsync_ ? ", vsync" : ", no vsync"));
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (fullscreen) SetFullscreen(true);
+    if (options.fullscreen) SetFullscreen(true);
     OpenControllers();
     return true;
 }
@@ -94,11 +107,10 @@ void SdlWindow::Close() {
     controller_ = nullptr;
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
-    if (window_) {
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-        SDL_Quit();
-    }
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (started_) SDL_Quit();
+    started_ = false;
 }
 
 void SdlWindow::OpenControllers() {
@@ -127,12 +139,17 @@ void SdlWindow::DrawableSize(int* w, int* h) const {
     if (SDL_GetRendererOutputSize(renderer_, w, h) != 0) SDL_GetWindowSize(window_, w, h);
 }
 
-void SdlWindow::UpdateScreen(World& world) {
+PixelRect SdlWindow::View() const {
     int w = 0, h = 0;
     DrawableSize(&w, &h);
-    if (w > 0 && h > 0) {
-        world.screen.width = w;
-        world.screen.height = h;
+    return FitAspect(w, h);
+}
+
+void SdlWindow::UpdateScreen(World& world) {
+    const PixelRect view = View();
+    if (view.w > 0 && view.h > 0) {
+        world.screen.width = view.w;
+        world.screen.height = view.h;
     }
 }
 
@@ -142,20 +159,23 @@ WindowEvents SdlWindow::Pump(World& world) {
     int winW = 1, winH = 1, pixW = 1, pixH = 1;
     SDL_GetWindowSize(window_, &winW, &winH);
     DrawableSize(&pixW, &pixH);
-    // Mouse positions come in window coordinates with y down; the game wants drawable pixels
-    // with y up, which differ on high-DPI screens.
+    const PixelRect view = FitAspect(pixW, pixH);
+    // Drawable pixels (y down) to the game's view (y up from the view's bottom edge).
+    auto toView = [&](float px, float py) {
+        return Vec2(px - static_cast<float>(view.x), static_cast<float>(view.y + view.h) - py);
+    };
+    // Mouse positions come in window coordinates, which differ from pixels on high-DPI screens.
     auto fromWindow = [&](int x, int y) {
         float sx = static_cast<float>(pixW) / static_cast<float>(winW > 0 ? winW : 1);
         float sy = static_cast<float>(pixH) / static_cast<float>(winH > 0 ? winH : 1);
-        return Vec2(static_cast<float>(x) * sx,
-                    static_cast<float>(pixH) - static_cast<float>(y) * sy);
+        return toView(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
     };
     // Touches come normalised to the window.
     auto fromTouch = [&](float x, float y) {
-        return Vec2(x * static_cast<float>(pixW), (1.0f - y) * static_cast<float>(pixH));
+        return toView(x * static_cast<float>(pixW), y * static_cast<float>(pixH));
     };
     auto faceTap = [&](bool down) {
-        Vec2 centre(static_cast<float>(pixW) * 0.5f, static_cast<float>(pixH) * 0.5f);
+        Vec2 centre(static_cast<float>(view.w) * 0.5f, static_cast<float>(view.h) * 0.5f);
         if (down && !faceTapDown_) in.BeginTouch(kGamepadFinger, centre);
         if (!down && faceTapDown_) in.EndTouch(kGamepadFinger, centre);
         faceTapDown_ = down;
@@ -199,6 +219,7 @@ WindowEvents SdlWindow::Pump(World& world) {
                     if (!e.key.repeat) {
                         SetFullscreen(!fullscreen_);
                         out.sizeChanged = true;
+                        out.fullscreenToggled = true;
                     }
                     break;
                 }

@@ -1,9 +1,12 @@
 // The desktop/phone window through SDL2: opens it, turns SDL's events into the engine's input,
 // keeps the world's screen size current, and handles the window's own keys (F11 and Alt+Enter
-// switch fullscreen; those presses never reach the game).
+// switch fullscreen; those presses never reach the game). The world's screen is the letterboxed
+// view inside the drawable (see Letterbox.h), and pointer positions are mapped into it.
 #pragma once
 
 #include <string>
+
+#include "engine/backend/sdl/Letterbox.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -14,10 +17,20 @@ namespace engine {
 class World;
 
 struct WindowEvents {
-    bool quit = false;          // the window was closed (Escape is the game's to handle)
-    bool focusChanged = false;  // focus was lost or regained this pump
-    bool focused = true;        // whether the window has focus and is not minimised
-    bool sizeChanged = false;   // the window was resized or went in or out of fullscreen
+    bool quit = false;               // the window was closed (Escape is the game's to handle)
+    bool focusChanged = false;       // focus was lost or regained this pump
+    bool focused = true;             // whether the window has focus and is not minimised
+    bool sizeChanged = false;        // the window was resized or went in or out of fullscreen
+    bool fullscreenToggled = false;  // the player pressed F11 or Alt+Enter
+};
+
+struct WindowOptions {
+    std::string title = "Vesperholt";
+    int width = 1280;  // screen coordinates (not pixels on a high-DPI screen)
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool software = false;  // SDL's software renderer, even where a GPU one exists
 };
 
 class SdlWindow {
@@ -28,7 +41,7 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // Opens a resizable window; false with a reason when SDL cannot give one.
-    bool Open(const std::string& title, int width, int height, bool fullscreen, std::string* error);
+    bool Open(const WindowOptions& options, std::string* error);
     void Close();
 
     // Drains SDL's queue into the world's input. Call once before each frame.
@@ -40,6 +53,10 @@ public:
     void WindowSize(int* w, int* h) const;
     // The size of what is drawn, in pixels (larger than the window size on high-DPI screens).
     void DrawableSize(int* w, int* h) const;
+    // The part of the drawable the game is drawn in, pixels from the top-left.
+    PixelRect View() const;
+    // Whether presenting waits for the display's refresh; when not, the loop limits its pace.
+    bool VsyncActive() const { return vsync_; }
 
     SDL_Window* Window() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_; }
@@ -52,6 +69,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     _SDL_GameController* controller_ = nullptr;
     bool fullscreen_ = false;
+    bool vsync_ = false;
+    bool started_ = false;  // SDL_Init succeeded and SDL_Quit is owed
     bool focused_ = true;
     bool minimised_ = false;
     float stickX_ = 0, stickY_ = 0;

@@ -1,0 +1,128 @@
+#include "app/CommandLine.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/World.h"
+
+namespace app {
+namespace {
+
+// "--seed=ABC" -> ("--seed", "ABC"); an option without '=' keeps no value.
+std::pair<std::string, std::optional<std::string>> SplitValue(const std::string& arg) {
+    if (arg.rfind("--", 0) != 0) return {arg, std::nullopt};
+    auto eq = arg.find('=');
+    if (eq == std::string::npos) return {arg, std::nullopt};
+    return {arg.substr(0, eq), arg.substr(eq + 1)};
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    ParsedCommandLine out;
+    Options& o = out.options;
+    if (!args.empty() && args.front() == "floor") {
+        o.floorTool = true;
+        o.toolArgs.assign(args.begin() + 1, args.end());
+        return out;
+    }
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        auto [name, inlineValue] = SplitValue(args[i]);
+        // The value of an option that takes one: after '=', or the next argument.
+        auto value = [&, &name = name, &inlineValue = inlineValue]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < args.size()) return args[++i];
+            out.error = name + " needs a value";
+            return std::nullopt;
+        };
+        auto flag = [&, &name = name, &inlineValue = inlineValue](bool& target) {
+            if (inlineValue) {
+                out.error = name + " takes no value";
+                return;
+            }
+            target = true;
+        };
+        if (name == "--help" || name == "-h") {
+            flag(o.help);
+        } else if (name == "--check-data") {
+            flag(o.checkData);
+        } else if (name == "--free") {
+            flag(o.freeGame);
+        } else if (name == "--debug") {
+            flag(o.debug);
+        } else if (name == "--fullscreen" || name == "--windowed") {
+            bool on = false;
+            flag(on);
+            o.fullscreen = name == "--fullscreen";
+        } else if (name == "--seed") {
+            if (auto v = value()) {
+                if (v->empty()) {
+                    out.error = "--seed needs a value";
+                } else {
+                    o.seed = *v;
+                }
+            }
+        } else if (name == "--set") {
+            if (auto v = value()) {
+                if (v->find('=') == std::string::npos) {
+                    out.error = "--set expects Component.field=value, got \"" + *v + "\"";
+                } else {
+                    o.sets.push_back(*v);
+                }
+            }
+        } else if (name.rfind("-", 0) == 0) {
+            out.error = "unknown option " + name;
+        } else if (name == "floor") {
+            out.error = "floor must come first: vesperholt floor ...";
+        } else {
+            out.error = "unexpected argument \"" + name + "\"";
+        }
+        if (!out.error.empty()) return out;
+    }
+    return out;
+}
+
+std::string Usage() {
+    return "Usage: vesperholt [options]\n"
+           "       vesperholt floor [--seed TEXT] [--level N] [--free] [--walk SIDES]\n"
+           "                        [--set C.field=VALUE]...\n"
+           "                        build a floor headless and print it as JSON\n"
+           "\n"
+           "Plays Vesperholt in a window.\n"
+           "\n"
+           "Options:\n"
+           "  --free                 play the free run (with its run timer)\n"
+           "  --seed TEXT            play the floors of this game seed\n"
+           "  --debug                the game's debug mode, with debug shapes drawn\n"
+           "  --fullscreen           start in fullscreen (F11 or Alt+Enter switches)\n"
+           "  --windowed             start in a window\n"
+           "  --set C.field=VALUE    give every component C this field value (repeatable);\n"
+           "                         VALUE is read as JSON, else as text\n"
+           "  --check-data           load and check every file under assets/, then stop\n"
+           "  --help                 show this and stop\n"
+           "\n"
+           "Keys: arrows or WASD move, Escape leaves, F11 or Alt+Enter switches fullscreen.\n"
+           "Settings and the log are kept in the user's data folder (Vesperholt/Vesperholt).\n";
+}
+
+std::vector<std::string> FieldOverrides(const Options& options) {
+    std::vector<std::string> out;
+    if (options.freeGame) out.emplace_back("GameManager.isFreeGame=true");
+    // Quoted as a JSON string, so a seed of digits stays text.
+    if (options.seed) out.push_back("GameManager.GameSeed=" + nlohmann::json(*options.seed).dump());
+    if (options.debug) out.emplace_back("GameManager.isDebugMode=true");
+    out.insert(out.end(), options.sets.begin(), options.sets.end());
+    return out;
+}
+
+bool ApplyFieldOverrides(engine::World& world, const Options& options, std::string* error) {
+    for (const std::string& assignment : FieldOverrides(options)) {
+        std::string why;
+        if (!world.AddFieldOverride(assignment, &why)) {
+            if (error) *error = assignment + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

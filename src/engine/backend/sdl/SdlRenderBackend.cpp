@@ -1,0 +1,228 @@
+#include "engine/backend/sdl/SdlRenderBackend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/backend/sdl/SdlLighting.h"
+#include "engine/backend/sdl/SdlText.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+namespace {
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
+
+void SetDrawColor(SDL_Renderer* r, Color c) {
+    SDL_SetRenderDrawColor(r, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+}
+
+// A small, fixed hash: the glitch pattern of a frame depends only on the frame and the object.
+std::uint64_t Mix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t HashName(const std::string& s) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// Draws of a glitch pattern, each in [0, 1).
+class Dice {
+public:
+    explicit Dice(std::uint64_t seed) : state_(seed) {}
+    float Next() {
+        state_ = Mix(state_);
+        return static_cast<float>(state_ >> 40) / static_cast<float>(1ull << 24);
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+SDL_RendererFlip Flips(const DrawItem& item) {
+    int f = SDL_FLIP_NONE;
+    if (item.flipX) f |= SDL_FLIP_HORIZONTAL;
+    if (item.flipY) f |= SDL_FLIP_VERTICAL;
+    return static_cast<SDL_RendererFlip>(f);
+}
+
+}  // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, bool present, FontFiles fonts)
+    : renderer_(renderer),
+      present_(present),
+      text_(std::make_unique<SdlText>(renderer, std::move(fonts))),
+      lighting_(std::make_unique<SdlLighting>(renderer)) {}
+
+SdlRenderBackend::~SdlRenderBackend() = default;
+
+bool SdlRenderBackend::Init(std::string* error) {
+    return text_->Init(error);
+}
+
+SDL_FRect SdlRenderBackend::ToSdl(const Rect& r) const {
+    return {r.min.x, static_cast<float>(viewport_.h) - r.max.y, r.Width(), r.Height()};
+}
+
+void SdlRenderBackend::BeginFrame(Color clear, int width, int height) {
+    ++frames_;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    int outW = width, outH = height;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) {
+        outW = width;
+        outH = height;
+    }
+    // The frame is the world's screen, centred; whatever of the output is left over is a bar.
+    const int w = std::clamp(width, 1, std::max(outW, 1));
+    const int h = std::clamp(height, 1, std::max(outH, 1));
+    viewport_ = {(outW - w) / 2, (outH - h) / 2, w, h};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetViewport(renderer_, &viewport_);
+    SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
+    SDL_Rect whole{0, 0, w, h};
+    SDL_RenderFillRect(renderer_, &whole);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderBackend::TextureFor(const Sprite& sprite) {
+    auto it = textures_.find(sprite.name);
+    if (it != textures_.end() && it->second.w == sprite.width && it->second.h == sprite.height)
+        return it->second.texture.get();
+    if (sprite.width <= 0 || sprite.height <= 0 ||
+        sprite.pixels.size() != static_cast<std::size_t>(sprite.width * sprite.height * 4))
+        return nullptr;
+    SpriteTexture t;
+    t.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      sprite.width, sprite.height));
+    if (!t.texture) {
+        Log("Sprite " + sprite.name + ": no texture: " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t.texture.get(), nullptr, sprite.pixels.data(), sprite.width * 4);
+    SDL_SetTextureBlendMode(t.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture.get(), SDL_ScaleModeNearest);
+    t.w = sprite.width;
+    t.h = sprite.height;
+    SDL_Texture* raw = t.texture.get();
+    textures_[sprite.name] = std::move(t);
+    return raw;
+}
+
+void SdlRenderBackend::DrawSprite(const Sprite& sprite, const DrawItem& item) {
+    SDL_Texture* texture = TextureFor(sprite);
+    if (!texture) return;
+    const SDL_FRect dst = ToSdl(item.screenRect);
+    // Nothing of it can show: skip the work (the list still holds everything shown).
+    const float reach = std::max(dst.w, dst.h) * 1.5f;  // a turned sprite may reach further
+    if (dst.x > static_cast<float>(viewport_.w) + reach || dst.x + dst.w < -reach ||
+        dst.y > static_cast<float>(viewport_.h) + reach || dst.y + dst.h < -reach)
+        return;
+    if (item.material == GLITCH) {
+        DrawGlitch(texture, sprite, item, dst);
+    } else {
+        DrawPlain(texture, sprite, item, dst);
+    }
+}
+
+void SdlRenderBackend::DrawPlain(SDL_Texture* texture, const Sprite& /*sprite*/,
+                                 const DrawItem& item, const SDL_FRect& dst) {
+    SDL_SetTextureColorMod(texture, Channel(item.color.r), Channel(item.color.g),
+                           Channel(item.color.b));
+    SDL_SetTextureAlphaMod(texture, Channel(item.color.a));
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (item.rotation == 0 && !item.flipX && !item.flipY) {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        return;
+    }
+    // SDL turns clockwise on a y-down screen: the same turn as counter-clockwise with y up.
+    SDL_FPoint centre{item.pivot.x * dst.w, (1 - item.pivot.y) * dst.h};
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -item.rotation, &centre, Flips(item));
+}
+
+// The glitch: the picture cut into bands that jump sideways, red and cyan ghosts split off it,
+// and a flicker. Drawn from the frame count and the object, so a frame repeats exactly.
+void SdlRenderBackend::DrawGlitch(SDL_Texture* texture, const Sprite& sprite, const DrawItem& item,
+                                  const SDL_FRect& dst) {
+    Dice dice(Mix(frames_) ^ HashName(item.object) ^ HashName(sprite.name));
+    float alpha = item.color.a * (0.55f + 0.45f * dice.Next());
+    if (dice.Next() < 0.1f) alpha *= 0.35f;
+    const SDL_RendererFlip flip = Flips(item);
+    const SDL_FPoint pivot{item.pivot.x * dst.w, (1 - item.pivot.y) * dst.h};
+    const double angle = -item.rotation;
+
+    const int bands = std::clamp(sprite.height / 2, 1, 6);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, Channel(item.color.r), Channel(item.color.g),
+                           Channel(item.color.b));
+    SDL_SetTextureAlphaMod(texture, Channel(alpha));
+    for (int i = 0; i < bands; ++i) {
+        const int r0 = i * sprite.height / bands, r1 = (i + 1) * sprite.height / bands;
+        if (r1 <= r0) continue;
+        const float shift = dice.Next() < 0.5f ? (dice.Next() * 2 - 1) * 0.2f * dst.w : 0.0f;
+        const float top = dst.h * static_cast<float>(r0) / static_cast<float>(sprite.height);
+        const float bottom = dst.h * static_cast<float>(r1) / static_cast<float>(sprite.height);
+        // A mirrored picture shows its bottom rows in its top band.
+        const int srcTop = item.flipY ? sprite.height - r1 : r0;
+        SDL_Rect src{0, srcTop, sprite.width, r1 - r0};
+        SDL_FRect band{dst.x + shift, dst.y + top, dst.w, bottom - top};
+        SDL_FPoint centre{pivot.x - shift, pivot.y - top};
+        SDL_RenderCopyExF(renderer_, texture, &src, &band, angle, &centre, flip);
+    }
+
+    // The colour split: additive ghosts either side, further apart on a bad frame.
+    const float split = std::max(1.0f, dst.w * (0.03f + 0.05f * dice.Next()));
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+    SDL_SetTextureAlphaMod(texture, Channel(alpha * 0.45f));
+    const struct {
+        float dx;
+        Uint8 r, g, b;
+    } ghosts[] = {{split, 255, 0, 0}, {-split, 0, 255, 255}};
+    for (const auto& g : ghosts) {
+        SDL_SetTextureColorMod(texture, g.r, g.g, g.b);
+        SDL_FRect at{dst.x + g.dx, dst.y, dst.w, dst.h};
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &at, angle, &pivot, flip);
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderBackend::DrawRect(const DrawItem& item) {
+    SetDrawColor(renderer_, item.color);
+    const SDL_FRect r = ToSdl(item.screenRect);
+    if (item.filled) {
+        SDL_RenderFillRectF(renderer_, &r);
+    } else {
+        SDL_RenderDrawRectF(renderer_, &r);
+    }
+}
+
+void SdlRenderBackend::DrawText(const DrawItem& item) {
+    text_->Draw(item, viewport_.h);
+}
+
+void SdlRenderBackend::DrawLine(const DrawItem& item) {
+    SetDrawColor(renderer_, item.color);
+    const float h = static_cast<float>(viewport_.h);
+    SDL_RenderDrawLineF(renderer_, item.from.x, h - item.from.y, item.to.x, h - item.to.y);
+}
+
+void SdlRenderBackend::DrawLighting(const LightingFrame& lighting) {
+    lighting_->Paint(lighting, viewport_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderBackend::EndFrame() {
+    if (present_) SDL_RenderPresent(renderer_);
+}
+
+}  // namespace engine
