@@ -14,6 +14,7 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "flow/GameManager.h"
@@ -155,10 +156,13 @@ void Player::Update() {
     // The walk cycle shows while a step is under way (a turn also counts as moving, but stands).
     if (animator_)
         animator_->SetBool("MarkWalking", isMoving && rb2D && !(rb2D->velocity == Vec2{}));
-    // The cone's picture is seen only while he is (not in bed, not hiding).
-    if (vision_transform)
+    // The cone's picture and light are seen only while he is (not in bed, not hiding).
+    if (vision_transform) {
         if (auto* cone = vision_transform->GetComponent<engine::SpriteRenderer>())
             cone->SetEnabled(IsSpriteVisible());
+        if (auto* sight = vision_transform->GetComponent<engine::Light2D>())
+            sight->SetEnabled(IsSpriteVisible());
+    }
 
     if (changingRoom || isForceMoving || !IsSpriteVisible() || food < 1 || isBeingControlled)
         return;

@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
+#include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "flow/GameManager.h"
 #include "flow/SoundManager.h"
@@ -69,14 +70,20 @@ engine::SpriteRenderer* Torch::LightRenderer() const {
 }
 
 void Torch::SyncLight() {
-    engine::SpriteRenderer* renderer = LightRenderer();
-    if (!renderer) return;
-    int size = Size();
-    renderer->SetEnabled(IsOn() && !hiddenForDebug_ && size >= 0);
-    if (size < 0) return;
+    if (!light_) return;
+    const int size = Size();
+    const bool lit = IsOn() && size >= 0;
     constexpr int LAST = static_cast<int>(std::size(LIGHT_SPRITES)) - 1;
-    const char* sprite = LIGHT_SPRITES[std::min(size, LAST)];
-    if (renderer->sprite != sprite) renderer->SetSprite(sprite);
+    const int index = std::clamp(size, 0, LAST);
+    if (engine::SpriteRenderer* renderer = LightRenderer()) {
+        // Debug mode hides the glow so the room can be seen; the light itself still shines.
+        renderer->SetEnabled(lit && !hiddenForDebug_);
+        if (renderer->sprite != LIGHT_SPRITES[index]) renderer->SetSprite(LIGHT_SPRITES[index]);
+    }
+    if (auto* glow = light_->GetComponent<engine::Light2D>()) {
+        glow->SetEnabled(lit);
+        glow->radius = LIGHT_RADII[index];
+    }
 }
 
 void Torch::Play(const engine::AudioClipRef& sound) {

@@ -1,8 +1,9 @@
 // The player's torch, on his child "Torch". Its animator holds the state: the bool "Torch On"
 // and the integer "Torch Size" (a larger value is a larger light). Hiding places switch it off
 // and on, ghosts make it flicker, shrink or go out, and in the free game it weakens by itself at
-// the run timer's milestones. The light is the child "Light": a soft glow whose picture follows
-// the size and which shows only while the torch is on.
+// the run timer's milestones. The light is the child "Light": a soft glow whose picture, and the
+// radius of its Light2D in the camera's darkness, follow the size; both show only while the
+// torch is on.
 #pragma once
 
 #include "engine/Component.h"
@@ -23,6 +24,8 @@ public:
     // The light's picture for sizes 0, 1, 2 and 3 and up, each larger than the last; below 0
     // the light is gone.
     static constexpr const char* LIGHT_SPRITES[] = {"Torch0", "Torch1", "Torch2", "Torch3"};
+    // How far the light cuts into the dark at each size, world units: the pictures' radii.
+    static constexpr float LIGHT_RADII[] = {1.5f, 2.5f, 3.5f, 4.5f};
 
     engine::AudioClipRef clickSoundOn, clickSoundOff;
     engine::AudioClipRef zapSoundOn, zapSoundOff;

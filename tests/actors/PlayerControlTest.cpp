@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/render/Light2D.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -235,6 +236,13 @@ TEST_F(PlayerControl, TheConeTurnsWithHisFacing) {
     float lowest = 0;
     for (Vec2 p : edge->WorldPoints()) lowest = std::min(lowest, p.y - START.y);
     EXPECT_NEAR(lowest, -5, 0.01);
+
+    EXPECT_TRUE(vision->GetComponent<SpriteRenderer>()->Enabled());
+    EXPECT_TRUE(vision->GetComponent<Light2D>()->Enabled());
+    mark->gameObject().GetComponent<SpriteRenderer>()->SetEnabled(false);  // hiding
+    world->StepFrames(1);
+    EXPECT_FALSE(vision->GetComponent<SpriteRenderer>()->Enabled()) << "the cone hides with him";
+    EXPECT_FALSE(vision->GetComponent<Light2D>()->Enabled());
 
     mark->ForceVisionDirection(Dir::Up);
     EXPECT_EQ(vision->LocalRotationZ(), 180);

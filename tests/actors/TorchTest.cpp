@@ -6,6 +6,7 @@
 #include "actors/Torch.h"
 
 #include "engine/Random.h"
+#include "engine/render/Light2D.h"
 
 using namespace engine;
 using player_kit::Stage;
@@ -62,6 +63,8 @@ TEST_F(TorchTest, SwitchingClicksOnlyWhenTheStateChanges) {
     world->StepFrames(1);
     EXPECT_TRUE(light->GetComponent<SpriteRenderer>()->Enabled()) << "the light shows while on";
     EXPECT_EQ(light->GetComponent<SpriteRenderer>()->sprite, "Torch2") << "the picture of its size";
+    EXPECT_TRUE(light->GetComponent<Light2D>()->Enabled());
+    EXPECT_FLOAT_EQ(light->GetComponent<Light2D>()->radius, game::Torch::LIGHT_RADII[2]);
     Quiet();
     torch->TurnOn();
     EXPECT_EQ(Clicks(), 1) << "already on: no sound";
@@ -76,6 +79,7 @@ TEST_F(TorchTest, SwitchingClicksOnlyWhenTheStateChanges) {
     world->StepFrames(1);
     EXPECT_EQ(Zaps() + Clicks(), 3) << "a forced switch-off is silent";
     EXPECT_FALSE(light->GetComponent<SpriteRenderer>()->Enabled());
+    EXPECT_FALSE(light->GetComponent<Light2D>()->Enabled()) << "dark once off";
 }
 
 TEST_F(TorchTest, TheFlickerShowsRandomSizesThenEndsOneSmaller) {
@@ -99,6 +103,7 @@ TEST_F(TorchTest, TheFlickerShowsRandomSizesThenEndsOneSmaller) {
     EXPECT_EQ(torch->Size(), 1);
     world->StepFrames(1);
     EXPECT_EQ(light->GetComponent<SpriteRenderer>()->sprite, "Torch1");
+    EXPECT_FLOAT_EQ(light->GetComponent<Light2D>()->radius, game::Torch::LIGHT_RADII[1]);
     EXPECT_FLOAT_EQ(light->GetComponent<SpriteRenderer>()->color.a, 1);
     EXPECT_TRUE(torch->IsOn());
 }
