@@ -170,6 +170,12 @@ void Player::Update() {
         LookUpChildren();
         return;
     }
+    // Only while he stands on the door's own tile: leaving it is reported at the next physics
+    // step, which may not have come yet.
+    if (doorUnderfoot_ && food > 0 && BodyPosition() == doorUnderfoot_->Position().XY()) {
+        StayInDoor(*doorUnderfoot_);
+        if (changingRoom) return;
+    }
     DrawSectionGuides();
 
     Request request;

@@ -121,6 +121,7 @@ public:
     void OnDisable() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnTriggerStay2D(engine::Collider2D& other) override;
+    void OnTriggerExit2D(engine::Collider2D& other) override;
 
 private:
     struct Request {
@@ -150,6 +151,11 @@ private:
     void EnterExit(bool burned);
     void EnterEnemy(engine::GameObject& ghost);
     void StayInDoor(engine::GameObject& door);
+    // The door he stands in, while its area holds him. Contacts are reported at the physics
+    // step, which a fast display outruns: a held key would start the next step before a step
+    // came to tell him he stood in the door, and he would walk on through it. So the door is
+    // also looked at every frame, before he moves.
+    engine::Ref<engine::GameObject> doorUnderfoot_;
     void Restart();
     void WinGame();
 

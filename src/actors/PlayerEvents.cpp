@@ -100,6 +100,8 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
     } else if (tag == "Food" || tag == "Soda") {
         food += tag == "Food" ? pointsPerFood : pointsPerSoda;
         o.SetActive(false);
+    } else if (IsDoorTag(tag)) {
+        doorUnderfoot_ = &o;
     } else if (IsLockTag(tag)) {
         if (!isMoving) {
             SetLock(tag);
@@ -114,11 +116,16 @@ void Player::OnTriggerStay2D(engine::Collider2D& other) {
     if (food <= 0 || isBeingControlled) return;
     GameObject& o = other.gameObject();
     if (IsDoorTag(o.tag)) {
+        doorUnderfoot_ = &o;
         StayInDoor(o);
     } else if (o.tag == "Top" || o.tag == "Right" || o.tag == "Left") {
         // A "Bot" area locks only on entering.
         if (!isMoving) SetLock(o.tag);
     }
+}
+
+void Player::OnTriggerExit2D(engine::Collider2D& other) {
+    if (doorUnderfoot_ == &other.gameObject()) doorUnderfoot_.Reset();
 }
 
 void Player::StayInDoor(GameObject& door) {
