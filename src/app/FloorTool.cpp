@@ -30,9 +30,21 @@ struct Options {
     std::optional<std::string> seed;
     int level = 1;
     bool freeGame = false;
-    std::string walk;               // T, B, L, R
-    std::vector<std::string> sets;  // Component.field=value
+    std::string walk;                 // T, B, L, R
+    std::vector<std::string> sets;    // Component.field=value
+    bool ending = false;              // the load after a win: the ending room
+    std::vector<std::string> forces;  // forced builds, in order, before the walk
 };
+
+// The forced builds and the door whose position the game calls each with (none for the
+// starting room's rebuild, which its right door asks for as it goes).
+const char* ForcedBuildDoor(const std::string& op) {
+    if (op == "ForceStartingRoom") return "";
+    if (op == "ForceRoomRightDoor") return "RightDoor";
+    if (op == "ForceRoomLeftDoorStartingHallway") return "LeftDoorStartingHallway";
+    if (op == "ForceRoomRightDoorStartingHallway") return "RightDoorStartingHallway";
+    return nullptr;
+}
 
 Options ParseArguments(const std::vector<std::string>& args) {
     Options o;
@@ -67,6 +79,17 @@ Options ParseArguments(const std::vector<std::string>& args) {
             }
         } else if (a == "--set") {
             o.sets.push_back(value());
+        } else if (a == "--ending") {
+            o.ending = true;
+        } else if (a == "--force") {
+            const std::string& op = value();
+            if (!ForcedBuildDoor(op))
+                throw ToolError{2,
+                                "--force: expected ForceStartingRoom, ForceRoomRightDoor, "
+                                "ForceRoomLeftDoorStartingHallway or "
+                                "ForceRoomRightDoorStartingHallway, got " +
+                                    op};
+            o.forces.push_back(op);
         } else {
             throw ToolError{2, "unknown argument " + a};
         }
@@ -180,17 +203,44 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
     world.LoadSceneNow("floor");
     GameManager* gm = GameManager::instance;
     if (!gm) throw ToolError{1, "the scene \"floor\" made no game controller"};
-    if (options.level > 1) {
+    if (options.level > 1 || options.ending) {
         // The game plays a frame or more before the next level; the generator's start step
         // has run by then.
         world.Step(world.frameTime);
-        gm->level = options.level - 1;
+        // After a win the next load is the ending room; it counts as the level after.
+        gm->level = options.ending ? options.level : options.level - 1;
+        gm->isGameWon = options.ending;
         world.LoadSceneNow("floor");
     }
     world.Step(world.frameTime);
     ThrowOnDataFault(log);
     BoardManager* board = gm->gameObject().GetComponent<BoardManager>();
     if (!board) throw ToolError{1, "the game controller has no BoardManager"};
+
+    for (const std::string& op : options.forces) {
+        const std::string door = ForcedBuildDoor(op);
+        Vec2 at{};
+        if (!door.empty()) {
+            at = board->GetDoorPosition(board->current_screen_start, door);
+            if (at == Vec2{-1, -1})
+                throw ToolError{2, "--force " + op + ": the room at (" +
+                                       std::to_string(int(board->current_screen_start.x)) + ", " +
+                                       std::to_string(int(board->current_screen_start.y)) +
+                                       ") has no " + door};
+        }
+        try {
+            if (op == "ForceStartingRoom") gm->ForceStartingRoom();
+            if (op == "ForceRoomRightDoor") gm->ForceRoomRightDoor({at.x, at.y, 0});
+            if (op == "ForceRoomLeftDoorStartingHallway")
+                gm->ForceRoomLeftDoorStartingHallway({at.x, at.y, 0});
+            if (op == "ForceRoomRightDoorStartingHallway")
+                gm->ForceRoomRightDoorStartingHallway({at.x, at.y, 0});
+        } catch (const std::exception& e) {
+            throw ToolError{1, "--force " + op + ": " + e.what()};
+        }
+        world.Step(world.frameTime);
+        ThrowOnDataFault(log);
+    }
 
     for (char side : options.walk) {
         const Vec2 at = board->current_screen_start;
@@ -206,7 +256,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
         world.Step(world.frameTime);
         ThrowOnDataFault(log);
     }
-    out << Describe(*gm, *board, options.level, world).dump() << "\n";
+    out << Describe(*gm, *board, gm->level, world).dump() << "\n";
     return 0;
 }
 

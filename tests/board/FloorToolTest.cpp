@@ -107,6 +107,34 @@ TEST(FloorTool, FreeGameAndOverrides) {
     EXPECT_EQ(forced["tiles"][0]["layer_2"], "Debug");
 }
 
+TEST(FloorTool, TheEndingLevelAndForcedBuilds) {
+    Json ending = Parse(RunTool({"--seed", "abc", "--ending"}));
+    EXPECT_EQ(ending["level"], 2) << "the load after a win";
+    ASSERT_EQ(ending["roomTypes"].size(), 1u);
+    EXPECT_EQ(ending["roomTypes"][0]["type"], "Endroom");
+
+    // The starting room's right door builds the starting bathroom beside it, and the room
+    // behind that door is then the bathroom, not a new room.
+    Json forced = Parse(RunTool({"--seed", "abc", "--force", "ForceRoomRightDoor", "--walk", "R"}));
+    EXPECT_EQ(forced["currentScreenStart"], Json::array({18, 16}));
+    bool bathroomTiles = false;
+    for (const Json& t : forced["tiles"])
+        bathroomTiles |= t["x"].get<int>() >= 18 &&
+                         t["layer_0"].get<std::string>().find("Bathroom") != std::string::npos;
+    EXPECT_TRUE(bathroomTiles);
+
+    // The free run's hallway pre-builds the rooms beside it, once each, in the order asked.
+    Json hallway =
+        Parse(RunTool({"--seed", "abc", "--free", "--force", "ForceRoomLeftDoorStartingHallway",
+                       "--force", "ForceRoomRightDoorStartingHallway"}));
+    Json again = Parse(RunTool(
+        {"--seed", "abc", "--free", "--force", "ForceRoomLeftDoorStartingHallway", "--force",
+         "ForceRoomRightDoorStartingHallway", "--force", "ForceRoomLeftDoorStartingHallway"}));
+    EXPECT_GT(hallway["roomTypes"].size(), 3u);
+    EXPECT_EQ(hallway["tiles"], again["tiles"])
+        << "a second request for the same side builds nothing";
+}
+
 TEST(FloorTool, BadArgumentsAndDoorlessSides) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--level", "0"},
@@ -120,6 +148,10 @@ TEST(FloorTool, BadArgumentsAndDoorlessSides) {
              {"--set", "BoardManager.forceAllDoors=maybe"},
              {"--set", "justtext"},
              {"--seed", "abc", "--walk", "T"},  // the starting room has no top door
+             {"--force", "ForceEverything"},
+             {"--force"},
+             // the story's starting room has no starting-hallway door to force from
+             {"--seed", "abc", "--force", "ForceRoomLeftDoorStartingHallway"},
          }) {
         Result r = RunTool(args);
         EXPECT_EQ(r.code, 2) << args[0];
