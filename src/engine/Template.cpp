@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/JsonMerge.h"
 #include "engine/Project.h"
 
 namespace engine {
@@ -28,22 +29,6 @@ void Substitute(Json& j, const std::string& n) {
         j = s;
     } else if (j.is_array() || j.is_object()) {
         for (auto& x : j) Substitute(x, n);
-    }
-}
-
-// Merge like RFC 7386, but keep the derived definition's key order after the base's.
-void Merge(Json& target, const Json& patch) {
-    if (!patch.is_object()) {
-        target = patch;
-        return;
-    }
-    if (!target.is_object()) target = Json::object();
-    for (auto& [k, v] : patch.items()) {
-        if (v.is_null()) {
-            target.erase(k);
-        } else {
-            Merge(target[k], v);
-        }
     }
 }
 
@@ -120,7 +105,7 @@ void TemplateStore::LoadDirectory(const std::string& dir, LoadContext& ctx) {
                 if (overrides.contains(std::to_string(n))) {
                     Json o = overrides[std::to_string(n)];
                     Substitute(o, std::to_string(n));
-                    Merge(body, o);
+                    MergeJson(body, o);
                 }
                 add(name + std::to_string(n), std::move(body));
             }
@@ -171,7 +156,7 @@ Json TemplateStore::Resolve(const Json& def, LoadContext& ctx, int depth) const 
         Json patch = def;
         patch.erase("base");
         patch.erase("abstract");
-        Merge(result, patch);
+        MergeJson(result, patch);
     } else {
         result = def;
     }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/JsonMerge.h"
+
 namespace engine {
 namespace {
 
@@ -55,22 +57,6 @@ void Substitute(Json& body, const std::string& n) {
         for (std::size_t p = s.find("{n}"); p != std::string::npos; p = s.find("{n}", p + n.size()))
             s.replace(p, 3, n);
         body[key] = s;
-    }
-}
-
-// Merge like RFC 7386: a variant's "recolor" adds to the shared one instead of replacing it.
-void Merge(Json& target, const Json& patch) {
-    if (!patch.is_object()) {
-        target = patch;
-        return;
-    }
-    if (!target.is_object()) target = Json::object();
-    for (auto& [k, v] : patch.items()) {
-        if (v.is_null()) {
-            target.erase(k);
-        } else {
-            Merge(target[k], v);
-        }
     }
 }
 
@@ -165,7 +151,7 @@ void Loader::ReadFile(const std::string& file) {
             Json body = def;
             body.erase("variants");
             body.erase("variant");
-            if (overrides.contains(number)) Merge(body, overrides[number]);
+            if (overrides.contains(number)) MergeJson(body, overrides[number]);
             Substitute(body, number);
             AddSprite(file, name + number, std::move(body));
         }
