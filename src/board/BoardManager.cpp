@@ -73,6 +73,9 @@ void BoardManager::InitialiseList() {
     roomSeeds.Fill(0);
     roomType.Fill(std::string());
     savedStaticObjects.Fill(tile{});
+    // The saved ghosts of the last floor's rooms go with it: left behind they would walk out of
+    // the same cells of the new floor, twice over in a room being built.
+    savedDynamicObjects.Fill(SaveObject{});
     for (auto* grid :
          {&loadedObjects_0, &loadedObjects_1, &loadedObjects_2, &loadedObjects_3, &loadedObjects_4})
         grid->Fill(engine::Ref<engine::GameObject>());

@@ -207,7 +207,7 @@ TEST(FloorStart, TheSameSeedGivesTheSameFloorAndLevelsUseTheirOwnSeeds) {
     }
 }
 
-TEST(FloorStart, TheFloorGridsAreEmptiedButSavedMovingObjectsStay) {
+TEST(FloorStart, TheFloorGridsAndTheLastFloorsSavedGhostsAreEmptied) {
     BareBoard bare;
     BoardManager& b = *bare.board;
     b.savedStaticObjects.Get(3, 4)->layer_0 = "Floor";
@@ -220,7 +220,8 @@ TEST(FloorStart, TheFloorGridsAreEmptiedButSavedMovingObjectsStay) {
     EXPECT_EQ(*b.roomType.Get(1, 1), "");
     EXPECT_FALSE(b.floorHasExit);
     EXPECT_EQ(b.floorExitChance, 4);
-    EXPECT_EQ(b.savedDynamicObjects.Get(6, 8, 0)->objectName, "MirrorGhost");
+    EXPECT_FALSE(b.savedDynamicObjects.Get(6, 8, 0)->objectName)
+        << "a ghost saved on the last floor does not walk out of the new one";
 }
 
 TEST(FloorStart, DebugModeSlowsTheClockAndMarksTiles) {
