@@ -65,10 +65,10 @@ struct AudioDevice {
 };
 
 void ApplyVolumes(engine::World& world, const platform::SettingsValues& v) {
-    // The audio system has one volume for everything so far: the effects volume sets it.
-    // TODO(audio): route musicVolume once the audio system tells music from other sounds.
-    if (auto* audio = world.GetSystem<engine::AudioSystem>())
-        audio->SetMasterVolume(v.effectsVolume);
+    if (auto* audio = world.GetSystem<engine::AudioSystem>()) {
+        audio->SetMusicVolume(v.musicVolume);
+        audio->SetEffectsVolume(v.effectsVolume);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ void RegisterAudioModule(Assets* assets, World* world) {
             .Field("volume", &AudioSource::volume)
             .Field("pitch", &AudioSource::pitch)
             .Field("loop", &AudioSource::loop)
+            .Field("music", &AudioSource::music)
             .Field("playOnAwake", &AudioSource::playOnAwake)
             .Field("mute", &AudioSource::mute)
             .Op("Play", &AudioSource::Play)

@@ -80,7 +80,9 @@ bool AudioSource::Resolve(AudioClipRef& ref, const char* operation) const {
 
 float AudioSource::Gain(float scale) const {
     if (mute) return 0;
-    return std::clamp(volume.Clamped() * scale, 0.0f, 1.0f);
+    const float setting =
+        system_ ? (music ? system_->MusicVolume() : system_->EffectsVolume()) : 1.0f;
+    return std::clamp(volume.Clamped() * scale * setting, 0.0f, 1.0f);
 }
 
 float AudioSource::EffectivePitch() const {

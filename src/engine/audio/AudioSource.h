@@ -26,10 +26,14 @@ public:
 
     ~AudioSource() override;
 
+    // The backend voice of the main clip (NONE before the first play), for tools and tests.
+    AudioBackend::VoiceId Voice() const { return voice_; }
+
     AudioClipRef clip;
     BoundedFloat<0.0f, 1.0f> volume = 1.0f;
     BoundedFloat<MIN_PITCH, MAX_PITCH> pitch = 1.0f;  // 2 plays twice as fast, an octave up
     bool loop = false;
+    bool music = false;        // follows the player's music volume instead of the effects volume
     bool playOnAwake = false;  // plays `clip` each time the source is enabled
     bool mute = false;         // silent, but time runs on
 

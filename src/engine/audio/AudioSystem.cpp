@@ -38,6 +38,13 @@ void AudioSystem::AfterUpdate(float dt) {
     for (AudioSource* s : sources_) s->Reap();
 }
 
+void AudioSystem::SetMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+void AudioSystem::SetEffectsVolume(float volume) {
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
 void AudioSystem::SetMasterVolume(float volume) {
     masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
     backend_->SetMasterGain(masterVolume_);

@@ -50,6 +50,12 @@ public:
 
     float MasterVolume() const { return masterVolume_; }
     void SetMasterVolume(float volume);
+    // The player's two volume settings, 0..1: one scales the sources marked as music, the other
+    // every other source. Applied to playing sounds from the next frame.
+    float MusicVolume() const { return musicVolume_; }
+    float EffectsVolume() const { return effectsVolume_; }
+    void SetMusicVolume(float volume);
+    void SetEffectsVolume(float volume);
     bool IsPaused() const { return paused_; }
     void SetPaused(bool paused);
 
@@ -78,6 +84,8 @@ private:
     std::vector<AudioSource*> sources_;
     std::deque<PlayEvent> log_;
     float masterVolume_ = 1;
+    float musicVolume_ = 1;
+    float effectsVolume_ = 1;
     bool paused_ = false;
 };
 

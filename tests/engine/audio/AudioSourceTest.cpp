@@ -31,6 +31,26 @@ protected:
     }
 };
 
+TEST_F(Audio, MusicAndEffectsFollowTheirOwnVolumeSettings) {
+    AudioSource* effect = Source("hum_loop", "Effect");
+    AudioSource* song = Source("hum_loop", "Song");
+    effect->volume = 0.8f;
+    song->volume = 0.5f;
+    song->music = true;
+    effect->loop = song->loop = true;
+    effect->Play();
+    song->Play();
+    audio.SetMusicVolume(0.5f);
+    audio.SetEffectsVolume(0.25f);
+    world.StepFrames(1);
+    EXPECT_FLOAT_EQ(device.Gain(effect->Voice()), 0.8f * 0.25f);
+    EXPECT_FLOAT_EQ(device.Gain(song->Voice()), 0.5f * 0.5f);
+    audio.SetMusicVolume(0);
+    world.StepFrames(1);
+    EXPECT_FLOAT_EQ(device.Gain(song->Voice()), 0.0f);
+    EXPECT_FLOAT_EQ(device.Gain(effect->Voice()), 0.8f * 0.25f) << "effects keep theirs";
+}
+
 TEST_F(Audio, TheTestSoundsLoadWithoutBeingSynthesised) {
     auto* sounds = world.GetAssets().Library<SoundLibrary>();
     ASSERT_NE(sounds, nullptr);
