@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/World.h"
 #include "support/Probe.h"
+#include "support/ScratchAssets.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -73,26 +71,12 @@ class BadTemplates : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadTemplates, FailWithFileKeyAndValue) {
     testing_support::RegisterTestComponents();
-    namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() /
-                    ("vesper-bad-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "templates");
-    fs::create_directories(root / "scenes");
-    fs::copy_file(testing_support::TestDataPath("engine/project.json"), root / "project.json");
-    std::ofstream(root / "templates" / "bad.json") << GetParam().templates;
-
-    Assets assets;
-    try {
-        assets.Load(root.string());
-        FAIL() << "loaded without complaint: " << GetParam().what;
-    } catch (const DataError& e) {
-        std::string msg = e.what();
-        EXPECT_NE(msg.find("bad.json"), std::string::npos) << msg;
-        EXPECT_NE(msg.find(GetParam().expected), std::string::npos) << msg;
-    }
-    fs::remove_all(root);
+    testing_support::ScratchAssets folder;
+    folder.Write("templates/bad.json", GetParam().templates);
+    std::string msg = folder.Load();
+    ASSERT_FALSE(msg.empty()) << "loaded without complaint: " << GetParam().what;
+    EXPECT_NE(msg.find("bad.json"), std::string::npos) << msg;
+    EXPECT_NE(msg.find(GetParam().expected), std::string::npos) << msg;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,22 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Templates, BadProjectFileNamesItsKey) {
-    namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("vesper-badproject-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    std::ofstream(root / "project.json")
-        << R"({"tags": [], "layers": {"40": "Far"}, "sortingLayers": []})";
-    Assets assets;
-    try {
-        assets.Load(root.string());
-        FAIL();
-    } catch (const DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("layers.40: \"Far\": layer numbers run from 0 to 31"),
-                  std::string::npos)
-            << e.what();
-    }
-    fs::remove_all(root);
+    testing_support::ScratchAssets folder;
+    folder.Write("project.json", R"({"tags": [], "layers": {"40": "Far"}, "sortingLayers": []})");
+    std::string msg = folder.Load();
+    EXPECT_NE(msg.find("layers.40: \"Far\": layer numbers run from 0 to 31"), std::string::npos)
+        << msg;
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/animation/AnimationLibrary.h"
+#include "support/ScratchAssets.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -66,30 +64,15 @@ std::string Condition(const std::string& condition) {
 class BadControllers : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadControllers, FailWithFileKeyAndValue) {
-    namespace fs = std::filesystem;
     const BadCase& c = GetParam();
-    fs::path root = fs::temp_directory_path() /
-                    ("vesper-badanim-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "templates");
-    fs::create_directories(root / "scenes");
-    fs::create_directories(root / "animations");
-    fs::copy_file(testing_support::TestDataPath("engine/project.json"), root / "project.json");
-    if (!c.animations.empty()) std::ofstream(root / "animations" / "bad.json") << c.animations;
-    if (!c.earlier.empty()) std::ofstream(root / "animations" / "a.json") << c.earlier;
-    if (!c.templates.empty()) std::ofstream(root / "templates" / "bad.json") << c.templates;
-
-    Assets assets;
-    try {
-        assets.Load(root.string());
-        ADD_FAILURE() << "loaded without complaint: " << c.what;
-    } catch (const DataError& e) {
-        std::string msg = e.what();
-        EXPECT_NE(msg.find("bad.json"), std::string::npos) << msg;
-        EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
-    }
-    fs::remove_all(root);
+    testing_support::ScratchAssets folder;
+    if (!c.animations.empty()) folder.Write("animations/bad.json", c.animations);
+    if (!c.earlier.empty()) folder.Write("animations/a.json", c.earlier);
+    if (!c.templates.empty()) folder.Write("templates/bad.json", c.templates);
+    std::string msg = folder.Load();
+    ASSERT_FALSE(msg.empty()) << "loaded without complaint: " << c.what;
+    EXPECT_NE(msg.find("bad.json"), std::string::npos) << msg;
+    EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
 }
 
 INSTANTIATE_TEST_SUITE_P(

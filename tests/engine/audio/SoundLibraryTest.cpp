@@ -2,52 +2,19 @@
 // file, the key path and the value; good ones resolve to shared clips.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cctype>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundLibrary.h"
+#include "support/ScratchAssets.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
-
-// A throwaway asset folder: the engine test project, then whatever files a test writes.
-class TempAssets {
-public:
-    TempAssets() {
-        root_ = fs::temp_directory_path() /
-                ("vesper-sounds-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "templates");
-        fs::create_directories(root_ / "scenes");
-        fs::create_directories(root_ / "sounds");
-        fs::copy_file(testing_support::TestDataPath("engine/project.json"), root_ / "project.json");
-    }
-    ~TempAssets() { fs::remove_all(root_); }
-    void Write(const std::string& relative, const std::string& text) {
-        std::ofstream(root_ / relative) << text;
-    }
-    // The load's error message, or "" when it loaded.
-    std::string Load(Assets& assets) {
-        try {
-            assets.Load(root_.string());
-            return "";
-        } catch (const DataError& e) {
-            return e.what();
-        }
-    }
-
-private:
-    fs::path root_;
-};
 
 struct BadCase {
     const char* what;
@@ -58,7 +25,7 @@ struct BadCase {
 class BadRecipes : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadRecipes, FailWithFileKeyAndValue) {
-    TempAssets folder;
+    testing_support::ScratchAssets folder;
     folder.Write("sounds/bad.json", GetParam().sounds);
     Assets assets;
     std::string msg = folder.Load(assets);
@@ -180,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(SoundLibrary, ANameDefinedTwiceNamesBothFiles) {
-    TempAssets folder;
+    testing_support::ScratchAssets folder;
     folder.Write("sounds/a.json", R"({"thud": {"layers": [)" + SINE + "]}}");
     folder.Write("sounds/b.json", R"({"thud": {"layers": [)" + SINE + "]}}");
     Assets assets;
@@ -191,7 +158,7 @@ TEST(SoundLibrary, ANameDefinedTwiceNamesBothFiles) {
 }
 
 TEST(SoundLibrary, SoundsPlayOtherSoundsAcrossFiles) {
-    TempAssets folder;
+    testing_support::ScratchAssets folder;
     folder.Write(
         "sounds/a.json",
         R"({"walk": {"layers": [{"sound": "step", "repeat": {"count": 2, "every": 0.5}}]}})");
@@ -204,7 +171,7 @@ TEST(SoundLibrary, SoundsPlayOtherSoundsAcrossFiles) {
 }
 
 TEST(SoundLibrary, TemplatesNameSoundsAndTheNamesAreChecked) {
-    TempAssets folder;
+    testing_support::ScratchAssets folder;
     folder.Write("sounds/s.json", R"({"creak": {"layers": [)" + SINE + "]}}");
     folder.Write("templates/t.json", R"({"Door": {"components": {"AudioSource":
         {"clip": "creak", "volume": 0.5, "pitch": 1.2, "loop": true, "mute": false}}}})");
@@ -234,7 +201,7 @@ TEST(SoundLibrary, BadSoundFieldsInTemplates) {
                   "Door.components.AudioSource.volume: 1.5: expected a number from 0 to 1"},
              Case{R"({"pitch": 0})", "pitch: 0: expected a number from 0.05 to 3"},
          }) {
-        TempAssets folder;
+        testing_support::ScratchAssets folder;
         folder.Write("sounds/s.json", R"({"creak": {"layers": [)" + SINE + "]}}");
         folder.Write(
             "templates/t.json",

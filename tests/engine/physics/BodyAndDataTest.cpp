@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 
 #include "PhysicsTestKit.h"
 #include "engine/physics/Physics2D.h"
+#include "support/ScratchAssets.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -117,25 +115,12 @@ struct BadCase {
 class BadPhysicsData : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadPhysicsData, FailsNamingFileKeyAndValue) {
-    namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() /
-                    ("vesper-physics-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "templates");
-    fs::create_directories(root / "scenes");
-    fs::copy_file(testing_support::TestDataPath("engine/project.json"), root / "project.json");
-    std::ofstream(root / "templates" / "bad.json") << GetParam().templates;
-    Assets assets;
-    try {
-        assets.Load(root.string());
-        ADD_FAILURE() << "loaded without complaint: " << GetParam().what;
-    } catch (const DataError& e) {
-        std::string msg = e.what();
-        EXPECT_NE(msg.find("bad.json"), std::string::npos) << msg;
-        EXPECT_NE(msg.find(GetParam().expected), std::string::npos) << msg;
-    }
-    fs::remove_all(root);
+    testing_support::ScratchAssets folder;
+    folder.Write("templates/bad.json", GetParam().templates);
+    std::string msg = folder.Load();
+    ASSERT_FALSE(msg.empty()) << "loaded without complaint: " << GetParam().what;
+    EXPECT_NE(msg.find("bad.json"), std::string::npos) << msg;
+    EXPECT_NE(msg.find(GetParam().expected), std::string::npos) << msg;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <array>
 #include <cctype>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/render/SpriteLibrary.h"
+#include "support/ScratchAssets.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -95,28 +93,15 @@ struct BadCase {
 class BadSpriteData : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadSpriteData, FailsWithFileKeyAndValue) {
-    namespace fs = std::filesystem;
     const BadCase& c = GetParam();
-    fs::path root = fs::temp_directory_path() /
-                    ("vesper-badsprite-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    for (const char* dir : {"templates", "scenes", "sprites"}) fs::create_directories(root / dir);
-    fs::copy_file(testing_support::TestDataPath("engine/project.json"), root / "project.json");
-    if (c.sprites) std::ofstream(root / "sprites" / "bad.json") << c.sprites;
-    if (c.other) std::ofstream(root / "sprites" / "other.json") << c.other;
-    if (c.templates) std::ofstream(root / "templates" / "bad.json") << c.templates;
-
-    Assets assets;
-    try {
-        assets.Load(root.string());
-        ADD_FAILURE() << "loaded without complaint: " << c.what;
-    } catch (const DataError& e) {
-        std::string msg = e.what();
-        EXPECT_NE(msg.find(c.file), std::string::npos) << msg;
-        EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
-    }
-    fs::remove_all(root);
+    testing_support::ScratchAssets folder;
+    if (c.sprites) folder.Write("sprites/bad.json", c.sprites);
+    if (c.other) folder.Write("sprites/other.json", c.other);
+    if (c.templates) folder.Write("templates/bad.json", c.templates);
+    std::string msg = folder.Load();
+    ASSERT_FALSE(msg.empty()) << "loaded without complaint: " << c.what;
+    EXPECT_NE(msg.find(c.file), std::string::npos) << msg;
+    EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
 }
 
 constexpr const char* PALETTE = R"("palettes": {"p": {".": "transparent", "a": "#112233"}})";
