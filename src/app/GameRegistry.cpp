@@ -8,6 +8,9 @@ void RegisterFlowComponents();
 void RegisterActorComponents();
 void RegisterEffectComponents();
 void RegisterBoardComponents();
+void RegisterFurnitureComponents();
+void RegisterGhostComponents();
+void RegisterStoryComponents();
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
@@ -18,6 +21,9 @@ void RegisterGameComponents() {
     RegisterActorComponents();
     RegisterEffectComponents();
     RegisterBoardComponents();
+    RegisterFurnitureComponents();
+    RegisterGhostComponents();
+    RegisterStoryComponents();
 }
 
 }  // namespace game
