@@ -359,7 +359,11 @@ void GameManager::MoveEnemies() {
 // ---------------------------------------------------------------- operations
 
 void GameManager::AddEnemyToList(Enemy* script) {
-    if (script) enemies.emplace_back(script);
+    // A ghost listed twice would take two turns a frame.
+    if (!script) return;
+    for (const auto& e : enemies)
+        if (e == script) return;
+    enemies.emplace_back(script);
 }
 
 void GameManager::StartCounting() {
