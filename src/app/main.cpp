@@ -9,8 +9,10 @@
 #include "app/GameRegistry.h"
 #include "engine/Assets.h"
 #include "engine/DataError.h"
+#include "platform/AtomicFile.h"
 
 int main(int argc, char** argv) {
+    platform::IgnoreFileSizeLimitSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParsedCommandLine parsed = app::ParseCommandLine(args);
     if (!parsed.Ok()) {

@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +74,57 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     ss << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return ss.str();
+}
+
+ReadOutcome ReadExistingFile(const std::string& path, std::string& bytes, std::string* error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadOutcome::Missing;
+        Fail(error, "cannot open " + path);
+        return ReadOutcome::Unreadable;
+    }
+    bytes.clear();
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(error, "cannot read " + path);
+            ::close(fd);
+            return ReadOutcome::Unreadable;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadOutcome::Read;
+}
+
+void IgnoreFileSizeLimitSignal() {
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path target(path);
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + ".tmp-";
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+            digits.size() > 9)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        // A second copy of the game may be writing this very moment; its file stays.
+        if (pid == ::getpid() || (::kill(pid, 0) == 0 || errno == EPERM)) continue;
+        std::error_code rm;
+        if (fs::remove(entry.path(), rm)) ++removed;
+    }
+    return removed;
 }
 
 std::string KeepAside(const std::string& path) {

@@ -77,6 +77,12 @@ TEST(CommandLine, ErrorsAreOneLine) {
         {{"--free=yes"}, "--free takes no value"},
         {{"level3"}, "unexpected argument \"level3\""},
         {{"--free", "floor"}, "floor must come first"},
+        // Text that is not UTF-8 cannot become a field value or a line of JSON output.
+        {{"--seed", "\xff"}, "argument 2 is not UTF-8 text"},
+        {{"floor", "--seed", "\xff"}, "argument 3 is not UTF-8 text"},
+        {{"--set", "BoardManager.chanceOfBathroom=\xff"}, "argument 2 is not UTF-8 text"},
+        {{"--seed", "\xc0\xaf"}, "not UTF-8"},      // an overlong '/'
+        {{"--seed", "\xed\xa0\x80"}, "not UTF-8"},  // a lone surrogate
     };
     for (const auto& [args, error] : cases) {
         auto parsed = ParseCommandLine(args);

@@ -383,9 +383,19 @@ Json ReadWithoutDuplicateKeys(const std::string& path) {
         std::vector<std::string> keys;
     };
     std::vector<Level> levels;
-    auto watch = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
+    auto where = [&] {
+        if (levels.empty()) return std::string("(file)");
+        const Level& l = levels.back();
+        std::string key =
+            l.isArray ? l.path + "[]" : (l.path.empty() ? "" : l.path + ".") + l.lastKey;
+        return key.empty() ? std::string("(file)") : key;
+    };
+    auto watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
         using E = Json::parse_event_t;
         if (event == E::object_start || event == E::array_start) {
+            if (depth >= MAX_JSON_DEPTH)
+                throw DataError(path, where(), "",
+                                "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
             Level l;
             l.isArray = event == E::array_start;
             if (!levels.empty()) {
@@ -413,6 +423,8 @@ Json ReadWithoutDuplicateKeys(const std::string& path) {
         return Json::parse(text, watch);
     } catch (const nlohmann::json::parse_error& e) {
         throw DataError(path, "(file)", "", std::string("not valid JSON: ") + e.what());
+    } catch (const nlohmann::json::exception& e) {
+        throw DataError(path, where(), "", std::string("cannot be read: ") + e.what());
     }
 }
 
