@@ -135,6 +135,10 @@ GameObject* ShowerGhost::MakePool(Vec3 at) {
 void ShowerGhost::AddWaterPool(Vec3 waterPrefabPosition) {
     // A ghost that never woke (the bedroom ghost lives) floods nothing: no one would dry it.
     if (!gameObject().ActiveInHierarchy()) return;
+    // One tile holds one pool: a point given twice (the shower's and a saved one) adds nothing.
+    const Vec2 at = (waterPrefabPosition + waterOffset).XY();
+    for (const WaterPool& w : WaterPools)
+        if (w.waterPool && SameTile(PoolPosition(w), at)) return;
     GameObject* pool = MakePool(waterPrefabPosition + waterOffset);
     if (!pool) return;
     WaterPools.emplace_back(pool);
@@ -221,6 +225,8 @@ bool ShowerGhost::CanSpread(engine::BoxCollider2D* poolBoxCollider, Vec2 start, 
 
 void ShowerGhost::MoveEnemy() {
     if (isGivingHeadStart || isTeleporting || isDead) return;
+    // Its shower gives it its first pool; a ghost placed without one floods from where it stands.
+    if (WaterPools.empty()) AddWaterPool(initalPosition);
     SpreadWater();
     Teleport();
 }

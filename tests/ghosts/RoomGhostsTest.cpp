@@ -469,6 +469,15 @@ TEST_F(ShowerWater, StandingOnTheLineOfAJumpHurtsQuietly) {
               "Jumpscare");
 }
 
+TEST_F(ShowerWater, OneTileHoldsOnePoolAndAGhostWithoutItsShowerFloodsFromHome) {
+    g->MoveEnemy();
+    ASSERT_FALSE(g->WaterPools.empty());
+    EXPECT_TRUE(g->IsHomePool(g->WaterPools[0]));
+    const std::size_t pools = g->WaterPools.size();
+    g->AddWaterPool({HOME.x, HOME.y, 0});
+    EXPECT_EQ(g->WaterPools.size(), pools);
+}
+
 TEST_F(ShowerWater, ADeadShowerGhostsWaterIsOnlyWater) {
     g->Die();
     g->OnTriggerEnter2D(BoxOf(mark));
