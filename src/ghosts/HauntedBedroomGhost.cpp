@@ -226,6 +226,11 @@ void HauntedBedroomGhost::Die(bool playSound) {
     isDead = true;
     if (boxCollider) boxCollider->SetEnabled(false);
     Hide();  // the bed shows its own death; the ghost's picture goes
+    // The dark was its doing: a ghost found dead by its bed, or killed, gives the light back.
+    if (zappedTorch_) {
+        if (Torch* torch = marksTorch.Get(); torch && !torch->IsOn()) torch->ZapOn();
+        zappedTorch_ = false;
+    }
     if (playSound) {
         StopPlaying();
         if (!DeathSound.empty() && SoundManager::instance)

@@ -395,6 +395,10 @@ void ShowerGhost::Die() {
     if (animator) animator->SetTrigger("Die");
     isDead = true;
     if (boxCollider) boxCollider->SetEnabled(false);
+    // As with the debug switch: its death gives the torch back (the stalker's kill then shrinks
+    // it).
+    if (IsTurningOffTorchOnEntry)
+        if (Torch* torch = MarksTorch()) torch->TurnOn();
     if (!DeathSound.empty() && SoundManager::instance)
         SoundManager::instance->RandomizeBackground(DeathSound);
     room_ghosts::TraceDeath(PrefabName());

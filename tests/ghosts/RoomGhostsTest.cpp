@@ -190,6 +190,25 @@ TEST_F(RoomGhosts, TheBedroomGhostsTouch) {
     EXPECT_TRUE(g->IsPreyJumpScaring()) << "and the stalker spares it";
 }
 
+TEST_F(RoomGhosts, AGhostFoundDeadOrKilledGivesTheTorchBack) {
+    game::Player* mark = MakePlayer();
+    gm->isBedroomGhostDead = true;
+    game::Torch* torch = TorchOf(mark);
+    torch->TurnOn();
+    auto* bed = Spawn<game::HauntedBedroomGhost>("BedroomGhost", {8, 8});
+    ASSERT_NE(bed, nullptr);
+    EXPECT_FALSE(torch->IsOn());
+    bed->SetIsDead(true);  // the bed restores a dead ghost after it was made
+    EXPECT_TRUE(torch->IsOn());
+    auto* shower = Spawn<game::ShowerGhost>("ShowerGhost", {9, 9});
+    ASSERT_NE(shower, nullptr);
+    world->StepFrames(1);
+    EXPECT_FALSE(torch->IsOn());
+    shower->Die();
+    world->StepFrames(1);
+    EXPECT_TRUE(torch->IsOn());
+}
+
 TEST_F(RoomGhosts, ADeadBedroomGhostTouchesNoOne) {
     game::Player* mark = MakePlayer();
     auto* g = Spawn<game::HauntedBedroomGhost>("BedroomGhost", START - Vec2{1, 0});
