@@ -7,6 +7,7 @@
 #include "app/FloorTool.h"
 #include "app/GameLoop.h"
 #include "app/GameRegistry.h"
+#include "app/StartScene.h"
 #include "engine/Assets.h"
 #include "engine/DataError.h"
 #include "platform/AtomicFile.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     engine::Assets assets;
     try {
         assets.Load(engine::Assets::DefaultRoot());
+        app::RequireGameScene(assets);
     } catch (const engine::DataError& e) {
         std::fprintf(stderr, "vesperholt: %s\n", e.what());
         return 1;

@@ -147,9 +147,8 @@ void GameManager::OnSceneLoaded(const std::string& /*scene*/) {
         StartGame();
     } else if (isGameWon) {
         if (GameObject* extras = GetWorld().Find("FloorImage/Extras")) extras->SetActive(false);
-        if (SoundManager::instance && !EndGameBackgroundSound.empty())
-            SoundManager::instance->RandomizeBackground(
-                {engine::AudioClipRef::Named(EndGameBackgroundSound)});
+        if (SoundManager::instance && !EndGameBackgroundSound.name.empty())
+            SoundManager::instance->RandomizeBackground({EndGameBackgroundSound});
         Random::InitState(GetLevelSeed());
         DisplayEndingRoomLevel();
     } else {

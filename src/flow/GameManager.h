@@ -13,6 +13,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
 class CanvasGroup;
@@ -39,7 +40,7 @@ public:
     bool isFreeGame = false;
     engine::TextAsset GameSeedFile;
     std::string GameSeed;
-    std::string EndGameBackgroundSound;  // a clip name
+    engine::AudioClipRef EndGameBackgroundSound;
     bool playerIsKillable = true;
     bool buildStartingBathroom = false;
     bool buildStartingHallway = false;

@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "flow/GameManager.h"
 #include "support/GameAssets.h"
+#include "support/ScratchAssets.h"
 
 using app::Options;
 using app::ParseCommandLine;
@@ -148,6 +149,19 @@ TEST_F(Overrides, ABadSetIsAOneLineError) {
 TEST(StartScene, TheFloorUntilAStartScreenExists) {
     const engine::Assets& assets = testing_support::GameAssets();
     EXPECT_EQ(app::FirstScene(assets), assets.scenes.Find(app::START_SCENE) ? "start" : "floor");
+}
+
+TEST(StartScene, DataWithoutTheGameSceneIsRefused) {
+    testing_support::ScratchAssets folder;
+    engine::Assets assets;
+    ASSERT_EQ(folder.Load(assets), "");
+    try {
+        app::RequireGameScene(assets);
+        FAIL() << "a folder without scenes/floor.json passed";
+    } catch (const engine::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("scenes/floor.json"), std::string::npos) << e.what();
+    }
+    EXPECT_NO_THROW(app::RequireGameScene(testing_support::GameAssets()));
 }
 
 }  // namespace
