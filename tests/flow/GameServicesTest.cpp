@@ -17,6 +17,7 @@
 #include "platform/services/LocalServicesClient.h"
 #include "platform/services/SimulatedServicesClient.h"
 #include "support/GameAssets.h"
+#include "support/ScratchAssets.h"
 
 using namespace engine;
 using game::GameManager;
@@ -431,6 +432,30 @@ TEST(ServicesData, EveryBridgeIdentifierIsOneTheScreenLists) {
     ASSERT_EQ(screen->achievements.size(), ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ(screen->achievements[i].id, ids[i]) << "listed in the bridge's order";
+}
+
+TEST(ServicesData, BadSettingsFailAtLoadNamingTheFileKeyAndValue) {
+    testing_support::GameAssets();  // every game component type registered
+    struct Case {
+        const char* components;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{R"({"OnClickLeaderboard": {"onClick": "ShowLeaderbord"}})",
+               "OnClickLeaderboard.onClick: \"ShowLeaderbord\": expected \"ShowLeaderboard\""},
+          Case{R"({"ServicesScreen": {"achievements": [{"id": "escape"}]}})",
+               "needs an id and a title"},
+          Case{R"({"ServicesScreen": {"achievements": [{"id": "a", "title": "A", "icon": 3}]}})",
+               "achievements[0].icon: 3: unknown key"},
+          Case{R"({"ServicesScreen": {"achievements": [{"id": "a", "title": 7}]}})",
+               "achievements[0].title: 7: expected a string"}}) {
+        testing_support::ScratchAssets folder;
+        folder.Write("templates/bad.json",
+                     std::string(R"({"Bad": {"components": )") + c.components + "}}");
+        const std::string message = folder.Load();
+        EXPECT_NE(message.find("bad.json"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+    }
 }
 
 TEST(ServicesScreenText, RunTimes) {
