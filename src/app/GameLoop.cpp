@@ -23,6 +23,7 @@
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "platform/Settings.h"
+#include "platform/services/LocalServicesClient.h"
 
 namespace app {
 namespace {
@@ -89,6 +90,9 @@ int RunGame(const Options& options, const engine::Assets& assets) {
     logFile.Open(folder);
     platform::Settings settings(folder);
     settings.Load();
+    // The game services of a desktop: the runs and achievements kept beside the settings.
+    platform::services::SetClientFactory(
+        [folder] { return std::make_shared<platform::services::LocalServicesClient>(folder); });
     const platform::SettingsValues& saved = settings.Values();
 
     engine::SdlWindow window;

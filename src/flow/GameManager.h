@@ -14,6 +14,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/audio/AudioClip.h"
+#include "flow/GPGDemo.h"
 
 namespace engine {
 class CanvasGroup;
@@ -132,6 +133,16 @@ public:
     bool HasWinConditionBeenMet() const { return isBedroomGhostDead && isBathroomGhostDead; }
     void HideSplashScreen();
 
+    // --- game services (Android only; elsewhere each is a no-op) ---
+    engine::Ref<GPGDemo> gpgdemo;  // the bridge, added at the first start on Android
+    void ShowLeaderboard();
+    void ShowAchivements();
+    // The services' part of a free-game game over: the run's score (whole seconds of
+    // timeAlive), then the ten-, five- and two-minute achievements the run passed.
+    void ReportRunToServices();
+    // The services' part of winning the story: the hole achievement.
+    void ReportGameWonToServices();
+
     // Shared fade of a canvas group: the alpha moves by 1.0 per `duration`, at the end of each
     // frame, and lands on `endAlpha`.
     static engine::Routine FadeCanvas(engine::Ref<engine::CanvasGroup> group, float startAlpha,
@@ -162,6 +173,9 @@ public:
 
 private:
     void HideServicesButtons();
+    void ShowServicesButtons();
+    // The bridge when the game runs on Android and has one; null otherwise.
+    GPGDemo* Services() const;
     engine::GameObject* FindCached(engine::Ref<engine::GameObject>& cache, const char* name);
     void PickSeedFromList();
     engine::Routine FadeWarningSpash();
