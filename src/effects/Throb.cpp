@@ -28,7 +28,7 @@ bool Throb::FindTint() {
 }
 
 void Throb::Awake() {
-    FindTint();
+    if (FindTint()) restAlpha_ = Alpha();
     sound_ = gameObject().GetComponent<engine::AudioSource>();
     SetSecondsBetweenThrobs(secondsBetweenThrobs);  // a template's pause obeys the bounds too
 }
@@ -46,7 +46,9 @@ void Throb::BeatOnce() {
 
 void Throb::OnDisable() {
     // Hiding the object stops the heartbeat's routine; without this the flag would stay set
-    // and the heart would never beat again once shown.
+    // and the heart would never beat again once shown, nor would a glow caught at its height
+    // ever fade.
+    if (isThrobing) SetAlpha(restAlpha_);
     isThrobing = false;
     isFadingIn = false;
     isFadingOut = false;

@@ -56,6 +56,7 @@ private:
     engine::Ref<engine::SpriteRenderer> sprite_;
     engine::Ref<engine::Graphic> graphic_;
     engine::Ref<engine::AudioSource> sound_;
+    float restAlpha_ = 0;  // the alpha it was made with, put back when hidden mid-beat
 };
 
 }  // namespace game

@@ -156,8 +156,10 @@ TEST_F(Heartbeat, ThePauseIsReadWhenItBegins) {
 TEST_F(Heartbeat, HiddenMidBeatItBeatsAgainOnceShown) {
     throb->isGoing = true;
     world.StepFrames(5);
+    ASSERT_GT(sprite->color.a, 0);
     throb->gameObject().SetActive(false);
     EXPECT_FALSE(throb->isThrobing);
+    EXPECT_EQ(sprite->color.a, 0) << "not left glowing";
     world.StepFrames(5);
     throb->gameObject().SetActive(true);
     world.StepFrames(2);
