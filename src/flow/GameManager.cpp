@@ -211,7 +211,8 @@ void GameManager::StartGame() {
         splash->SetActive(true);
         if (isFreeGame) {
             if (GameObject* free = splash->FindChild("Free")) free->SetActive(true);
-            // The longest-runs table joins here with the game-over part.
+            if (GameObject* runs = splash->FindChild("LongestRuns"))
+                SetText(runs, SplashLongestRuns());
         }
     }
     enemies.clear();

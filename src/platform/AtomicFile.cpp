@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -85,6 +87,41 @@ std::string KeepAside(const std::string& path) {
         return ec ? std::string() : aside;
     }
     return {};
+}
+
+std::string KeepAsideDated(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".damaged-" + stamp;
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(aside, ec)) continue;
+        fs::rename(path, aside, ec);
+        return ec ? std::string() : aside;
+    }
+    return {};
+}
+
+void RemoveStaleTemporaries(const std::string& path, int minAgeSeconds) {
+    namespace fs = std::filesystem;
+    fs::path target(path);
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::error_code timeError;
+        auto written = fs::last_write_time(it->path(), timeError);
+        if (timeError || now - written < std::chrono::seconds(minAgeSeconds)) continue;
+        fs::remove(it->path(), timeError);
+    }
 }
 
 }  // namespace platform

@@ -21,4 +21,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // when it could not be moved.
 std::string KeepAside(const std::string& path);
 
+// As KeepAside, under a name that says when: "<path>.damaged-YYYYMMDD-HHMMSS" in local time
+// (with "-<n>" added when two are set aside in one second).
+std::string KeepAsideDated(const std::string& path);
+
+// Removes temporaries a killed writer of `path` left behind ("<path>.tmp-<pid>") once they are
+// older than `minAgeSeconds`, so a live writer in another process keeps its own.
+void RemoveStaleTemporaries(const std::string& path, int minAgeSeconds = 60);
+
 }  // namespace platform
