@@ -50,6 +50,7 @@ void RegisterFlowComponents() {
         .Field("isBathroomGhostDead", &GameManager::isBathroomGhostDead)
         .Field("isBedroomGhostDead", &GameManager::isBedroomGhostDead)
         .Field(PasswordField())
+        .Field("endRunAfter", &GameManager::endRunAfter)
         .Op("HideLevelImage", &GameManager::HideLevelImage)
         .Op("HideSplashScreen", &GameManager::HideSplashScreen);
     r.Register<SoundManager>("SoundManager")

@@ -337,6 +337,7 @@ void GameManager::Update() {
             isfreeAchivementTime2 = true;
         }
     }
+    if (endRunAfter > 0) TickEndRunForTesting();
     if (enemiesMoving || doingSetup || isGameOver) return;
     if (engine::Input::Of(GetWorld()).GetKeyDown(engine::KeyCode::Escape)) GetWorld().app.Quit();
     MoveEnemies();

@@ -172,6 +172,12 @@ public:
     // companions.
     static constexpr const char* HISCORE_KEYS[3] = {"Hiscore1", "Hiscore2", "Hiscore3"};
 
+    // Testing switch (`--set GameManager.endRunAfter=42.5`): each level's run ends by itself
+    // this many seconds after the eyes open, through the player's real death (to the first
+    // registered ghost, if any), with at least that run time. 0, the default, is off.
+    float endRunAfter = 0;
+    void TickEndRunForTesting();
+
     // A ghost reached the player (or, with no attacker, he left a free run through the exit).
     void GameOver(Enemy* attacker);
     // Puts the attacker in front of the camera, filling the view's height.
@@ -204,6 +210,8 @@ private:
     engine::Routine ShowThoughtsBeforeGameWonText();
     engine::Routine GameWonEndText();
     std::shared_ptr<platform::PrefStore> memoryPrefs_;
+    int endRunLevel_ = -1;      // the level the testing clock below belongs to
+    double endRunPlaying_ = 0;  // game seconds of that level played since the eyes opened
     // ---- end of the block
 
     void HideServicesButtons();

@@ -2,10 +2,12 @@
 // free run the table of the three longest runs), winning the story (the thoughts before the
 // ending level), and leaving the ending room (the closing text and the story from the start).
 // Every path ends in a reload of the game scene, which the controller turns into the next level.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
+#include "actors/Player.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Trace.h"
@@ -202,6 +204,29 @@ Routine GameManager::ShowGameOverText(std::string text) {
     }
     died = true;
     GetWorld().ReloadScene();
+}
+
+// ---------------------------------------------------------------- testing switch
+
+void GameManager::TickEndRunForTesting() {
+    if (endRunLevel_ != level) {
+        endRunLevel_ = level;
+        endRunPlaying_ = 0;
+    }
+    if (doingSetup || isGameOver) return;
+    endRunPlaying_ += GetWorld().time.deltaTime;
+    if (endRunPlaying_ < endRunAfter) return;
+    GameObject* mark = GetWorld().FindWithTag("Player");
+    auto* player = mark ? mark->GetComponent<Player>() : nullptr;
+    if (!player || player->IsDead()) return;
+    if (!isCounting) timeAlive = std::max(timeAlive, endRunAfter);
+    Enemy* ghost = nullptr;
+    for (auto& e : enemies)
+        if (e) {
+            ghost = e.Get();
+            break;
+        }
+    player->LoseFood(player->food, ghost);
 }
 
 // ---------------------------------------------------------------- the longest runs

@@ -404,3 +404,24 @@ TEST(RunTimes, MinutesAndSecondsOfTheDurationRoundedToTheMillisecond) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Ending, TheTestingSwitchEndsEachRunThroughThePlayersDeath) {
+    std::string error;
+    ASSERT_TRUE(world->AddFieldOverride("GameManager.endRunAfter=3", &error)) << error;
+    GameManager* gm = LoadFloor(true);
+    world->RunSeconds(4);
+    EXPECT_TRUE(Events("game_over").empty()) << "the clock waits for the eyes to open";
+    gm->doingSetup = false;
+    world->RunSeconds(2.9);
+    EXPECT_TRUE(Events("game_over").empty());
+    world->RunSeconds(0.2);
+    ASSERT_EQ(Events("damage").size(), 1u);
+    EXPECT_EQ(Events("damage")[0].fields["hp"], 0);
+    ASSERT_EQ(Events("game_over").size(), 1u);
+    EXPECT_EQ(Events("game_over")[0].fields["text"],
+              "You ran for\n00:03\n\nLongest runs\nNEW: 00:03\n");
+}
+
+}  // namespace
