@@ -98,6 +98,7 @@ void GameManager::GameOver(Enemy* attacker) {
         text = "You ran for\n" + FormatRunTime(timeAlive) + "\n\n" + MakeLongestRuns(rank);
         // On Android the services bridge submits the run (whole seconds) and reports the
         // ten, five and two minute achievements here, in that order.
+        ReportRunToServices();
     } else if (attacker && !attacker->GameOverText.empty()) {
         const int n = static_cast<int>(attacker->GameOverText.size());
         text = DEATH_TEXT_BREAKS +
@@ -301,6 +302,7 @@ void GameManager::GameWon() {
     isGameOver = true;
     isGameWon = true;
     // On Android the services bridge reports the hole achievement here.
+    ReportGameWonToServices();
     engine::trace::Emit("game_won");
     GameObject* label = FindCached(floorText, "FloorText");
     SetText(label, "");
