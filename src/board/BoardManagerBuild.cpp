@@ -11,6 +11,7 @@
 #include "board/Hallways.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Trace.h"
 #include "engine/World.h"
 
 namespace game {
@@ -324,6 +325,7 @@ bool BoardManager::MakeNewDoor(Vec2 screen_start, Vec2 entry_door_pos,
             }
         }
     }
+    const bool onUsualPlace = cut.has_value();
     if (!cut) {
         // Neither the entering line nor the fall-back place lies on the side (a room three tiles
         // wide entered from above, away from its middle): the door goes into the side's wall
@@ -357,6 +359,9 @@ bool BoardManager::MakeNewDoor(Vec2 screen_start, Vec2 entry_door_pos,
     base.replace(base.find(WallKey(c.side)), std::string(WallKey(c.side)).size(), DoorKey(c.side));
     base += "Hidden";
     t->layer_0_state = OpenDoorState();
+    engine::trace::Emit("door_cut", engine::Json{{"tile", engine::trace::Tile(x, y)},
+                                                 {"door", base},
+                                                 {"nearest", !onUsualPlace}});
     engine::Ref<engine::GameObject>* live = LoadedAt(0, x, y);
     if (live && *live) GetWorld().Destroy(live->Get());
     if (live) *live = nullptr;

@@ -10,6 +10,7 @@
 #include "board/Burnedrooms.h"
 #include "board/Hallways.h"
 #include "engine/Random.h"
+#include "engine/Trace.h"
 
 using namespace game;
 using board_test::BareBoard;
@@ -418,35 +419,19 @@ TEST(Doors, ACutDoorAlwaysOpensOntoTheFloor) {
         Vec2 entryPos;
         Vec2 door;
         const char* doorName;
+        bool nearest;  // neither the entering line nor the fall-back place would do
     };
+    // clang-format off
     const Case cases[] = {
         {"entering line off the side, fall-back on the corner",
-         false,
-         "RightDoor",
-         {18, 40},
-         {17, 9},
-         "RightDoorHidden"},
-        {"entering line on the far corner", false, "LeftDoor", {11, 10}, {12, 9}, "LeftDoorHidden"},
-        {"the entering line is used past the corner",
-         false,
-         "RightDoor",
-         {18, 9},
-         {17, 9},
-         "RightDoorHidden"},
-        {"entered from above, away from the middle",
-         true,
-         "TopDoor",
-         {16, 13},
-         {13, 12},
-         "TopDoorHidden"},
-        {"entered from below on the corner column",
-         true,
-         "BotDoor",
-         {12, 7},
-         {13, 8},
-         "BotDoorHidden"},
-        {"entered from below beyond the room", true, "BotDoor", {17, 7}, {13, 8}, "BotDoorHidden"},
+                                                  false, "RightDoor", {18, 40}, {17, 9}, "RightDoorHidden", true},
+        {"entering line on the far corner",       false, "LeftDoor",  {11, 10}, {12, 9}, "LeftDoorHidden", true},
+        {"the entering line, past the corner",    false, "RightDoor", {18, 9},  {17, 9}, "RightDoorHidden", false},
+        {"entered from above, off the middle",    true,  "TopDoor",   {16, 13}, {13, 12}, "TopDoorHidden", true},
+        {"entered from below on a corner column", true,  "BotDoor",   {12, 7},  {13, 8}, "BotDoorHidden", true},
+        {"entered from below beyond the room",    true,  "BotDoor",   {17, 7},  {13, 8}, "BotDoorHidden", true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BareBoard bare;
@@ -464,7 +449,17 @@ TEST(Doors, ACutDoorAlwaysOpensOntoTheFloor) {
         const Vec3 inside = BoardManager::GetDoorArrivalLocation(c.entry, {c.door.x, c.door.y, 0});
         b.TileAt(inside.x, inside.y)->layer_1 = "ShowerFurnature";
 
-        ASSERT_TRUE(b.MakeNewDoor({12, 8}, c.entryPos, c.entry));
+        std::vector<engine::Json> cuts;
+        {
+            engine::trace::ScopedSink sink([&](std::string_view event, const engine::Json& j) {
+                if (event == "door_cut") cuts.push_back(j);
+            });
+            ASSERT_TRUE(b.MakeNewDoor({12, 8}, c.entryPos, c.entry));
+        }
+        ASSERT_EQ(cuts.size(), 1u);
+        EXPECT_EQ(cuts[0]["tile"], engine::trace::Tile(c.door.x, c.door.y));
+        EXPECT_EQ(cuts[0]["door"], c.doorName);
+        EXPECT_EQ(cuts[0]["nearest"], c.nearest);
         EXPECT_EQ(b.GetDoorPosition({12, 8}, c.entry), c.door);
         EXPECT_EQ(b.TileAt(c.door.x, c.door.y)->layer_0, c.doorName);
         EXPECT_TRUE(BoardManager::isFloor(b.TileAt(inside.x, inside.y)->layer_0));
