@@ -10,6 +10,7 @@
 #include "actors/Torch.h"
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
+#include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -231,10 +232,15 @@ void Player::TeleportMark(Vec2 position) {
 
 // ---------------------------------------------------------------- damage
 
-void Player::LoseFood(int loss, [[maybe_unused]] Enemy* attacker) {
+void Player::LoseFood(int loss, Enemy* attacker) {
     if (animator_ && animator_->GetBool("MarkExiting")) return;
     if (animator_) animator_->SetTrigger("MarkHit");
     food -= loss;
+    if (engine::trace::Enabled())
+        engine::trace::Emit(
+            "damage", engine::Json{{"hp", food},
+                                   {"by", attacker ? engine::Json(TraceName(attacker->gameObject()))
+                                                   : engine::Json()}});
     if (food > 0) return;
     if (GameManager::instance) GameManager::instance->StopCounting();
     if (SoundManager* sound = SoundManager::instance) {

@@ -6,6 +6,7 @@
 #include "board/Bathrooms.h"
 #include "board/BoardManager.h"
 #include "board/Hallways.h"
+#include "board/RoomTrace.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -236,6 +237,11 @@ void BoardManager::ChangeRoom(RoomChange change) {
     // so its components still hear the event below.
     DestroyScreen(cur);
     current_screen_start = ns;
+    // He arrives by the door opposite the one he left through.
+    TraceRoom(*this, key == "BotDoor"    ? 'T'
+                     : key == "TopDoor"  ? 'B'
+                     : key == "LeftDoor" ? 'R'
+                                         : 'L');
     if (OnChangeRoom.HasListeners()) OnChangeRoom.Invoke(p);
 }
 
