@@ -145,7 +145,7 @@ TEST(RunTool, StepsArePacedInGameTime) {
 
 TEST(RunTool, SetChangesLiveComponentsAndTheFlagFollows) {
     Result r = Play({"--free", "--seed", "abc"},
-                   R"([{"frames": 3}, {"set": "GameManager.playerIsKillable=false"},
+                    R"([{"frames": 3}, {"set": "GameManager.playerIsKillable=false"},
                        {"frames": 1}])");
     ASSERT_EQ(r.code, 0) << r.err;
     const std::vector<Json> flags = r.Of("flag");
@@ -156,7 +156,7 @@ TEST(RunTool, SetChangesLiveComponentsAndTheFlagFollows) {
 
 TEST(RunTool, FromTheStartScreenATapGoesIntoTheHouse) {
     Result r = Play({"--from-start", "--seed", "abc"},
-                   R"([{"until": {"event": "text", "text": "Tap to continue"}, "timeout": 5},
+                    R"([{"until": {"event": "text", "text": "Tap to continue"}, "timeout": 5},
                        {"tapScreen": [640, 360]},
                        {"until": {"event": "scene", "name": "floor"}, "timeout": 5}])");
     ASSERT_EQ(r.code, 0) << r.err;
@@ -169,8 +169,9 @@ TEST(RunTool, FromTheStartScreenATapGoesIntoTheHouse) {
 }
 
 TEST(RunTool, AnUntilThatTimesOutExitsThreeNamingTheStep) {
-    Result r = Play({"--free", "--seed", "abc"},
-                   R"([{"wait": 0.1}, {"until": {"event": "room", "door": "T"}, "timeout": 0.5}])");
+    Result r =
+        Play({"--free", "--seed", "abc"},
+             R"([{"wait": 0.1}, {"until": {"event": "room", "door": "T"}, "timeout": 0.5}])");
     EXPECT_EQ(r.code, 3);
     EXPECT_NE(r.err.find("step 1: until"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
