@@ -39,10 +39,7 @@ Options ParseArguments(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw ToolError{2, a + " needs a value"};
-            return args[++i];
-        };
+        auto value = [&]() -> const std::string& { return app::OptionValue(args, i); };
         if (app::ReadHeadlessOption(args, i, o.headless)) {
             continue;
         } else if (a == "--walk") {

@@ -1,5 +1,6 @@
 #include "app/HeadlessGame.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "app/GameRegistry.h"
@@ -16,17 +17,11 @@ using game::GameManager;
 namespace {
 
 int ReadLevel(const std::string& v) {
-    std::size_t used = 0;
-    int n = 0;
-    try {
-        n = std::stoi(v, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != v.size() || n < 1 || n >= GameManager::LEVEL_SEED_COUNT)
+    const std::optional<double> n = ReadNumber(v);
+    if (!n || *n != std::floor(*n) || *n < 1 || *n >= GameManager::LEVEL_SEED_COUNT)
         throw ToolError{2, "--level: expected a whole number from 1 to " +
                                std::to_string(GameManager::LEVEL_SEED_COUNT - 1) + ", got " + v};
-    return n;
+    return static_cast<int>(*n);
 }
 
 // The singletons belong to the world that made them; a tool's world starts with none.
@@ -37,13 +32,27 @@ void ForgetSingletons() {
 
 }  // namespace
 
+const std::string& OptionValue(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) throw ToolError{2, args[i] + " needs a value"};
+    return args[++i];
+}
+
+std::optional<double> ReadNumber(const std::string& text) {
+    std::size_t used = 0;
+    double n = 0;
+    try {
+        n = std::stod(text, &used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (used != text.size() || !std::isfinite(n)) return std::nullopt;
+    return n;
+}
+
 bool ReadHeadlessOption(const std::vector<std::string>& args, std::size_t& i,
                         HeadlessOptions& options) {
     const std::string& a = args[i];
-    auto value = [&]() -> const std::string& {
-        if (i + 1 >= args.size()) throw ToolError{2, a + " needs a value"};
-        return args[++i];
-    };
+    auto value = [&]() -> const std::string& { return OptionValue(args, i); };
     if (a == "--seed") {
         options.seed = value();
         if (options.seed->empty()) throw ToolError{2, "--seed needs a value"};

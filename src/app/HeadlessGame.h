@@ -33,6 +33,12 @@ struct HeadlessOptions {
     std::vector<std::string> sets;  // Component.field=value, in order
 };
 
+// The value of the option at args[i], the argument after it, moving i onto it; ToolError 2 when
+// there is none.
+const std::string& OptionValue(const std::vector<std::string>& args, std::size_t& i);
+// The number the whole of `text` spells, if it spells one.
+std::optional<double> ReadNumber(const std::string& text);
+
 // Reads the shared option at args[i] (--seed TEXT, --level N, --free, --set C.field=VALUE),
 // moving i past its value. False when args[i] is none of them; a bad value throws ToolError 2.
 bool ReadHeadlessOption(const std::vector<std::string>& args, std::size_t& i,

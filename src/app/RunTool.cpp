@@ -46,20 +46,10 @@ RunOptions ParseArguments(const std::vector<std::string>& args) {
     RunOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw ToolError{2, a + " needs a value"};
-            return args[++i];
-        };
-        auto number = [&](const std::string& v, double lo, double hi) {
-            std::size_t used = 0;
-            double n = 0;
-            try {
-                n = std::stod(v, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used == 0 || used != v.size() || !(n >= lo && n <= hi)) return std::nan("");
-            return n;
+        auto value = [&]() -> const std::string& { return OptionValue(args, i); };
+        auto number = [](const std::string& v, double lo, double hi) {
+            const std::optional<double> n = ReadNumber(v);
+            return n && *n >= lo && *n <= hi ? *n : std::nan("");
         };
         if (ReadHeadlessOption(args, i, o.headless)) {
             continue;

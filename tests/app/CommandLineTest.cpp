@@ -46,6 +46,10 @@ TEST(CommandLine, ArgumentsToOptions) {
              o.floorTool = true;
              o.toolArgs = {"--seed", "A", "--level", "3"};
          })},
+        {{"run", "--free", "--script", "-"}, with([](Options& o) {
+             o.runTool = true;
+             o.toolArgs = {"--free", "--script", "-"};
+         })},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -62,6 +66,7 @@ TEST(CommandLine, ArgumentsToOptions) {
         EXPECT_EQ(o.seed, c.want.seed);
         EXPECT_EQ(o.sets, c.want.sets);
         EXPECT_EQ(o.floorTool, c.want.floorTool);
+        EXPECT_EQ(o.runTool, c.want.runTool);
         EXPECT_EQ(o.toolArgs, c.want.toolArgs);
     }
 }
@@ -77,6 +82,7 @@ TEST(CommandLine, ErrorsAreOneLine) {
         {{"--free=yes"}, "--free takes no value"},
         {{"level3"}, "unexpected argument \"level3\""},
         {{"--free", "floor"}, "floor must come first"},
+        {{"--seed", "x", "run"}, "run must come first"},
     };
     for (const auto& [args, error] : cases) {
         auto parsed = ParseCommandLine(args);
@@ -89,7 +95,7 @@ TEST(CommandLine, ErrorsAreOneLine) {
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = app::Usage();
     for (const char* option : {"--free", "--seed", "--debug", "--fullscreen", "--windowed", "--set",
-                               "--check-data", "--help", "floor"})
+                               "--check-data", "--help", "floor", "run", "--script"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
