@@ -79,19 +79,24 @@ std::string DataFault(const std::vector<std::string>& lines) {
     return {};
 }
 
-HeadlessGame::HeadlessGame(const HeadlessOptions& options) {
+HeadlessGame::HeadlessGame(const HeadlessOptions& options, const engine::Assets* loaded)
+    : assets_(loaded) {
     engine::SetLogEcho(false);
     game::RegisterGameComponents();
-    try {
-        assets_.Load(engine::Assets::DefaultRoot());
-    } catch (const engine::DataError& e) {
-        throw ToolError{1, e.what()};
+    if (!assets_) {
+        own_ = std::make_unique<engine::Assets>();
+        try {
+            own_->Load(engine::Assets::DefaultRoot());
+        } catch (const engine::DataError& e) {
+            throw ToolError{1, e.what()};
+        }
+        assets_ = own_.get();
     }
     ForgetSingletons();
     // Without --seed the controller picks one from its list with the generator: start it from a
     // fixed state so the pick, like everything after it, is the same on every run.
     engine::Random::InitState(0);
-    world_.emplace(assets_);
+    world_.emplace(*assets_);
     // Overrides reach every component of their type made from data in this world, the
     // controller's among them, before any of its steps run.
     std::vector<std::string> assignments = options.sets;

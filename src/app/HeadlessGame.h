@@ -4,6 +4,7 @@
 // "floor" loaded at the level asked for. The same options always make the same game.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,13 +53,14 @@ class HeadlessGame {
 public:
     // Loads the assets (ToolError 1) and makes the world with the overrides (ToolError 2). The
     // log is kept off stderr from here on: a tool's own lines are the only ones it prints.
-    explicit HeadlessGame(const HeadlessOptions& options);
+    // `loaded`, when given, is the game's data already loaded and checked (tests share one).
+    explicit HeadlessGame(const HeadlessOptions& options, const engine::Assets* loaded = nullptr);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     engine::World& World() { return *world_; }
-    const engine::Assets& Assets() const { return assets_; }
+    const engine::Assets& Assets() const { return *assets_; }
     const engine::LogCapture& LogLines() const { return log_; }
 
     // Brings the controller to the load before the asked-for level (nothing for level 1): the
@@ -75,7 +77,8 @@ public:
     game::BoardManager& Board() const;
 
 private:
-    engine::Assets assets_;
+    std::unique_ptr<engine::Assets> own_;
+    const engine::Assets* assets_ = nullptr;
     engine::LogCapture log_;
     std::optional<engine::World> world_;
 };

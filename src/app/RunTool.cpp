@@ -405,10 +405,10 @@ private:
 };
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err) {
+        std::ostream& err, const engine::Assets* loaded) {
     const RunOptions options = ParseArguments(args);
     const std::vector<ScriptStep> steps = ParseScript(ReadScript(options, in));
-    HeadlessGame headless(options.headless);
+    HeadlessGame headless(options.headless, loaded);
     World& world = headless.World();
     world.frameTime = 1.0f / static_cast<float>(options.fps);
     // A mid-run "set" is checked against the data now, before anything has been played.
@@ -455,9 +455,9 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 }  // namespace
 
 int RunScriptedRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                   std::ostream& err) {
+                   std::ostream& err, const engine::Assets* loaded) {
     try {
-        return Run(args, in, out, err);
+        return Run(args, in, out, err, loaded);
     } catch (const ToolError& e) {
         err << "vesperholt run: " << e.message << "\n";
         return e.code;

@@ -20,11 +20,17 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Assets;
+}
+
 namespace app {
 
-// Arguments are those after `run`; "--script -" reads the script from `in`.
+// Arguments are those after `run`; "--script -" reads the script from `in`. `loaded`, when
+// given, is the game's data already loaded and checked (tests share one); otherwise the run
+// loads it from the asset folder, as the command does.
 int RunScriptedRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                   std::ostream& err);
+                   std::ostream& err, const engine::Assets* loaded = nullptr);
 int RunScriptedRun(const std::vector<std::string>& args);
 
 }  // namespace app

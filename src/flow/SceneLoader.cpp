@@ -116,7 +116,7 @@ void StartGame::OnPointerClick() {
 
 void SetSeedAsText::Start() {
     auto* text = gameObject().GetComponent<engine::Text>();
-    if (text && GameManager::instance) text->text += GameManager::instance->GameSeed;
+    if (text && GameManager::instance) text->SetText(text->text + GameManager::instance->GameSeed);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "app/RunTool.h"
 #include "engine/DataError.h"
+#include "support/GameAssets.h"
 #include "support/TestWorld.h"
 
 using engine::Json;
@@ -26,11 +27,13 @@ struct Result {
     }
 };
 
-Result Play(std::vector<std::string> args, const std::string& script = "") {
+// The runs share the game's data, loaded once; `ownData` runs load it as the command does.
+Result Play(std::vector<std::string> args, const std::string& script = "", bool ownData = false) {
     std::istringstream in(script);
     std::ostringstream out, err;
     if (!script.empty()) args.insert(args.end(), {"--script", "-"});
-    Result r{app::RunScriptedRun(args, in, out, err), out.str(), err.str(), {}};
+    const engine::Assets* data = ownData ? nullptr : &testing_support::GameAssets();
+    Result r{app::RunScriptedRun(args, in, out, err, data), out.str(), err.str(), {}};
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) {
         Json j = Json::parse(line, nullptr, false);
@@ -108,8 +111,9 @@ TEST(RunTool, TheSameRunPrintsTheSameBytes) {
     const Result b = Play({"--free", "--seed", "abc"}, OUT_AND_BACK);
     ASSERT_EQ(a.code, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
-    // Without a seed the list picks one, from the run's own state, the same every time.
-    const Result c = Play({"--seconds", "1"});
+    // Without a seed the list picks one, from the run's own state, the same every time; a run
+    // that loads the data itself, as the command does, prints what one on shared data does.
+    const Result c = Play({"--seconds", "1"}, "", true);
     const Result d = Play({"--seconds", "1"});
     ASSERT_EQ(c.code, 0) << c.err;
     EXPECT_EQ(c.out, d.out);
@@ -235,7 +239,7 @@ TEST(RunTool, BadArgumentsExitTwoAndADataErrorOne) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     ::setenv("VESPERHOLT_ASSETS", testing_support::TestDataPath("board/no such folder").c_str(), 1);
-    Result r = Play({"--seed", "abc"});
+    Result r = Play({"--seed", "abc"}, "", true);
     ::unsetenv("VESPERHOLT_ASSETS");
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.out.empty());
