@@ -172,6 +172,19 @@ TEST(RunTool, FromTheStartScreenATapGoesIntoTheHouse) {
     EXPECT_EQ(r.Of("room").size(), 1u);
 }
 
+TEST(RunTool, EscapeOnceTheGameIsPlayingQuitsItAndTheRunEndsThere) {
+    // Two taps on the splash (the warning, then the splash itself) open his eyes.
+    Result r = Play({"--seed", "abc"}, R"([
+        {"wait": 1}, {"tap": [15, 19]}, {"wait": 1}, {"tap": [15, 19]},
+        {"until": {"event": "flag", "name": "doingSetup", "value": false}, "timeout": 5},
+        {"press": "Escape"}, {"wait": 5}])");
+    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_GE(r.events.size(), 2u);
+    const Json& quit = r.events[r.events.size() - 2];
+    EXPECT_EQ(quit["event"], "quit");
+    EXPECT_EQ(r.events.back()["frame"], quit["frame"]) << "nothing is played after it";
+}
+
 TEST(RunTool, AnUntilThatTimesOutExitsThreeNamingTheStep) {
     Result r =
         Play({"--free", "--seed", "abc"},
