@@ -237,7 +237,7 @@ void BoardManager::ChangeRoom(RoomChange change) {
     // so its components still hear the event below.
     DestroyScreen(cur);
     current_screen_start = ns;
-    // He arrives by the door opposite the one he left through.
+    // `key` is the door he arrives by; the trace names the side of the old room he left by.
     TraceRoom(*this, key == "BotDoor"    ? 'T'
                      : key == "TopDoor"  ? 'B'
                      : key == "LeftDoor" ? 'R'
