@@ -420,6 +420,51 @@ TEST_F(Stalker, MadeNextToMarkItStaysHiddenInFiveSecondRoundsUntilHeIsEightTiles
     EXPECT_EQ(o->GetComponent<engine::AudioSource>()->clip.name, "stalker_breath_loop");
 }
 
+// ---------------------------------------------------------------- the shared clock, the walk back
+
+TEST_F(Stalker, TheSharedClockEndsTheWaitsOnceItHasRunPastTheirLimits) {
+    PlaceMark({6, 3});
+    Release({3, 3});
+    adam->isWaitingToMove = true;
+    struct Case {
+        Vec2 at;
+        float timer;
+        bool holds;
+    };
+    // Mark stands on (6, 3): 3 tiles, 1 tile and 8 tiles away.
+    for (const Case& c :
+         {Case{{3, 3}, 0, true}, Case{{3, 3}, 9.9f, true}, Case{{3, 3}, 10.5f, false},
+          Case{{5, 3}, 0, false}, Case{{6, 11}, 0, false}}) {
+        Place(c.at);
+        adam->timer = c.timer;
+        EXPECT_EQ(adam->IsCloseToPlayerButNotTooClose(), c.holds) << c.at.x << "," << c.at.y;
+        EXPECT_GT(adam->timer, c.timer) << "every check adds the frame time";
+    }
+    Place({3, 3});
+    adam->timer = 10.5f;
+    adam->StartCoroutine(adam->WaitForATime());
+    EXPECT_FALSE(adam->isGivingHeadStart) << "past 10 s the wait ends on its first check";
+    EXPECT_TRUE(adam->isBacktracking);
+
+    adam->timer = 5.5f;
+    adam->isMarkHiding = true;
+    adam->StartCoroutine(adam->HideAndWaitForATime());
+    EXPECT_FALSE(adam->isHiding) << "past 5 s the hiding wait ends on its first check";
+    EXPECT_FALSE(adam->isGivingHeadStart);
+}
+
+TEST_F(Stalker, TheWalkBackStartsOnTheSpotAndGoesOneEntryFurtherEachStep) {
+    Release({3, 3});
+    adam->movement_history = {{1, 1}, {2, 1}, {3, 1}, {3, 2}, {3, 3}};
+    adam->current_movement_history = 5;
+    const std::pair<int, Vec2> steps[] = {
+        {1, {3, 3}}, {2, {3, 1}}, {3, {1, 1}}, {4, {1, 1}}, {0, {1, 1}}};
+    for (const auto& [n, expected] : steps) {
+        adam->CurrentNumBacktracks = n;
+        EXPECT_EQ(adam->GetNextBacktrackPosition(), expected) << n;
+    }
+}
+
 // ---------------------------------------------------------------- room ghosts and the bed
 
 class FakeShowerGhost : public engine::Component, public game::StalkerPrey {
