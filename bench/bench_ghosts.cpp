@@ -1,11 +1,12 @@
 // One frame of play at 120 Hz, simulation only (the null renderer draws nothing): the real floor
-// scene with its controller and floor generator, Mark walking laps of a room of the real tile
-// templates, the stalker chasing him (path searches every turn and every frame of its warning)
-// and one room ghost pacing. No room ghost kind exists yet, so the room ghost is a plain Enemy
-// that walks back and forth with the base pause. Mark is not killable here, so the chase goes on.
-// The figure to read is the median against the 8.3 ms frame of a 120 Hz phone.
+// scene with its controller and floor generator, Mark walking laps of a room (or cornered) of the
+// real tile templates, the stalker chasing him (path searches every turn and every frame of its
+// warning) and one room ghost pacing. No room ghost kind exists yet, so the room ghost is a plain
+// Enemy that walks back and forth with the base pause. Mark is not killable here, so the chase goes
+// on. The figure to read is the median against the 8.3 ms frame of a 120 Hz phone.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,9 +88,11 @@ void BM_FrameWithStalkerChasing(benchmark::State& state) {
     BuildRoom(*world, *board, 8, 9);  // floor from (1, 1) to (6, 7)
     world->StepFrames(1);
 
-    Place(*mark, {5, 5});
+    const bool walking = state.range(0) == 1;
+    // In one row, so that its short path search finds him from the start.
+    Place(*mark, {6, 4});
     adam->StopAllCoroutines();
-    Place(*adam, {1, 1});
+    Place(*adam, {1, 4});
     adam->gameObject().GetComponent<engine::SpriteRenderer>()->SetEnabled(true);
     if (adam->boxCollider) adam->boxCollider->SetEnabled(true);
     adam->isGivingHeadStart = false;
@@ -110,12 +113,14 @@ void BM_FrameWithStalkerChasing(benchmark::State& state) {
     pacer->waitAfterMove = 0.5f;
     world->RunSeconds(2);  // the chase under way
 
-    // Mark walks laps of the room's inner ring.
+    // Mark walks laps of the room's inner ring at his pace (argument 1), or stands where the
+    // stalker has cornered him and it chases on the spot, every turn (argument 0).
     const int laps[][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     int leg = 0;
     int stepsOnLeg = 0;
+    std::int64_t frames = 0, chasingFrames = 0;
     for (auto _ : state) {
-        if (!mark->isMoving) {
+        if (walking && !mark->isMoving) {
             if (stepsOnLeg >= 2 || !mark->AttemptMove(laps[leg][0], laps[leg][1])) {
                 leg = (leg + 1) % 4;
                 stepsOnLeg = 0;
@@ -124,14 +129,21 @@ void BM_FrameWithStalkerChasing(benchmark::State& state) {
             }
         }
         world->Step(world->frameTime);
+        ++frames;
+        if (adam->SawMark) ++chasingFrames;
     }
-    state.counters["chasing"] = adam->IsChasing() ? 1 : 0;
+    // The share of frames in which it hunts him (chasing or going to where it saw him); the
+    // rest it searches, as it does when he slips out of its short path search.
+    state.counters["chasing_share"] =
+        static_cast<double>(chasingFrames) / static_cast<double>(frames > 0 ? frames : 1);
     state.counters["budget_ms"] = 8.3;
     world.reset();
     game::GameManager::instance = nullptr;
     game::SoundManager::instance = nullptr;
 }
 BENCHMARK(BM_FrameWithStalkerChasing)
+    ->Arg(1)
+    ->Arg(0)
     ->Iterations(2000)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
