@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Utf8.h"
 #include "engine/World.h"
 
 namespace app {
@@ -20,6 +21,14 @@ std::pair<std::string, std::optional<std::string>> SplitValue(const std::string&
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine out;
     Options& o = out.options;
+    // Every value ends up in JSON (field overrides, the floor tool's output), which holds only
+    // UTF-8 text; anything else is turned away here, for every command.
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!engine::IsValidUtf8(args[i])) {
+            out.error = "argument " + std::to_string(i + 1) + " is not UTF-8 text";
+            return out;
+        }
+    }
     if (!args.empty() && args.front() == "floor") {
         o.floorTool = true;
         o.toolArgs.assign(args.begin() + 1, args.end());

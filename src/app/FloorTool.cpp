@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/GameRegistry.h"
+#include "app/StartScene.h"
 #include "board/BoardManager.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
@@ -183,6 +184,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
     engine::Assets assets;
     try {
         assets.Load(engine::Assets::DefaultRoot());
+        app::RequireGameScene(assets);
     } catch (const engine::DataError& e) {
         throw ToolError{1, e.what()};
     }

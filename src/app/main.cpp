@@ -7,10 +7,13 @@
 #include "app/FloorTool.h"
 #include "app/GameLoop.h"
 #include "app/GameRegistry.h"
+#include "app/StartScene.h"
 #include "engine/Assets.h"
 #include "engine/DataError.h"
+#include "platform/AtomicFile.h"
 
 int main(int argc, char** argv) {
+    platform::IgnoreFileSizeLimitSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParsedCommandLine parsed = app::ParseCommandLine(args);
     if (!parsed.Ok()) {
@@ -29,6 +32,7 @@ int main(int argc, char** argv) {
     engine::Assets assets;
     try {
         assets.Load(engine::Assets::DefaultRoot());
+        app::RequireGameScene(assets);
     } catch (const engine::DataError& e) {
         std::fprintf(stderr, "vesperholt: %s\n", e.what());
         return 1;

@@ -294,7 +294,17 @@ bool World::AddFieldOverride(std::string_view assignment, std::string* error) {
     if (!type) return fail("unknown component " + typeName);
     const FieldInfo* field = type->Field(fieldName);
     if (!field) return fail(typeName + " has no field " + fieldName);
-    Json value = Json::parse(text, nullptr, false);
+    bool tooDeep = false;
+    Json value = Json::parse(
+        text,
+        [&](int depth, Json::parse_event_t, Json&) {
+            if (depth >= MAX_JSON_DEPTH) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep)
+        return fail(typeName + "." + fieldName + ": nested deeper than " +
+                    std::to_string(MAX_JSON_DEPTH) + " levels");
     if (value.is_discarded()) value = text;
     LoadContext ctx;
     ctx.file = "(command line)";

@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "flow/GameManager.h"
 #include "support/GameAssets.h"
+#include "support/ScratchAssets.h"
 
 using app::Options;
 using app::ParseCommandLine;
@@ -77,6 +78,12 @@ TEST(CommandLine, ErrorsAreOneLine) {
         {{"--free=yes"}, "--free takes no value"},
         {{"level3"}, "unexpected argument \"level3\""},
         {{"--free", "floor"}, "floor must come first"},
+        // Text that is not UTF-8 cannot become a field value or a line of JSON output.
+        {{"--seed", "\xff"}, "argument 2 is not UTF-8 text"},
+        {{"floor", "--seed", "\xff"}, "argument 3 is not UTF-8 text"},
+        {{"--set", "BoardManager.chanceOfBathroom=\xff"}, "argument 2 is not UTF-8 text"},
+        {{"--seed", "\xc0\xaf"}, "not UTF-8"},      // an overlong '/'
+        {{"--seed", "\xed\xa0\x80"}, "not UTF-8"},  // a lone surrogate
     };
     for (const auto& [args, error] : cases) {
         auto parsed = ParseCommandLine(args);
@@ -142,6 +149,19 @@ TEST_F(Overrides, ABadSetIsAOneLineError) {
 TEST(StartScene, TheFloorUntilAStartScreenExists) {
     const engine::Assets& assets = testing_support::GameAssets();
     EXPECT_EQ(app::FirstScene(assets), assets.scenes.Find(app::START_SCENE) ? "start" : "floor");
+}
+
+TEST(StartScene, DataWithoutTheGameSceneIsRefused) {
+    testing_support::ScratchAssets folder;
+    engine::Assets assets;
+    ASSERT_EQ(folder.Load(assets), "");
+    try {
+        app::RequireGameScene(assets);
+        FAIL() << "a folder without scenes/floor.json passed";
+    } catch (const engine::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("scenes/floor.json"), std::string::npos) << e.what();
+    }
+    EXPECT_NO_THROW(app::RequireGameScene(testing_support::GameAssets()));
 }
 
 }  // namespace
