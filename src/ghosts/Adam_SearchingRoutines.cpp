@@ -195,9 +195,7 @@ Throb* Adam_Searching::PlayerThrob() {
 }
 
 void Adam_Searching::SetPulseInterval(Throb& throb, float seconds) {
-    // Held to the heartbeat's own bounds, as its setter does.
-    throb.secondsBetweenThrobs =
-        std::clamp(seconds, throb.minSecondsBetweenThrobs, throb.maxSecondsBetweenThrobs);
+    throb.SetSecondsBetweenThrobs(seconds);  // held to the heartbeat's own bounds
 }
 
 void Adam_Searching::SpeedUpPulse(Throb& throb, float startInterval) {
