@@ -129,7 +129,9 @@ TEST_F(Stalker, ASightingGivesAHeadStartThenItChasesAndKills) {
     for (const auto& step : Named("step")) EXPECT_GE(step.t, headStartEnd) << "no step before";
 
     EXPECT_TRUE(mark->IsDead());
-    EXPECT_EQ(AdamAt(), Vec2(5, 3));
+    // Its last step took it next to him; the jump scare has since moved it before the camera.
+    ASSERT_FALSE(Named("step").empty());
+    EXPECT_EQ(Named("step").back().fields["to"], (engine::Json{5, 3}));
     EXPECT_TRUE(adam->stopMoving);
     auto* sprite = adam->gameObject().GetComponent<engine::SpriteRenderer>();
     EXPECT_EQ(sprite->sortingLayerName, "Jumpscare");
@@ -346,7 +348,7 @@ TEST_F(Stalker, TheLoopsVolumeIsReportedInStepsOfAFiveHundredth) {
     world->StepFrames(12);  // 0.01001 a frame: past 0.05 and 0.10
     std::vector<double> volumes;
     for (const auto& e : Named("sound")) {
-        EXPECT_EQ(e.fields["source"], "Adam Searching");
+        if (e.fields["source"] != "Adam Searching") continue;  // the heartbeat has its own
         EXPECT_EQ(e.fields["clip"], "stalker_breath_loop");
         volumes.push_back(e.fields["volume"].get<double>());
     }
