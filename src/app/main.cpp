@@ -7,6 +7,8 @@
 #include "app/FloorTool.h"
 #include "app/GameLoop.h"
 #include "app/GameRegistry.h"
+#include "app/RunTool.h"
+#include "app/StartScene.h"
 #include "engine/Assets.h"
 #include "engine/DataError.h"
 #include "platform/AtomicFile.h"
@@ -26,11 +28,13 @@ int main(int argc, char** argv) {
     }
     // The headless floor tool reads its own arguments and loads the data itself.
     if (options.floorTool) return RunFloorTool(options.toolArgs);
+    if (options.runTool) return app::RunScriptedRun(options.toolArgs);
 
     game::RegisterGameComponents();
     engine::Assets assets;
     try {
         assets.Load(engine::Assets::DefaultRoot());
+        app::RequireGameScene(assets);
     } catch (const engine::DataError& e) {
         std::fprintf(stderr, "vesperholt: %s\n", e.what());
         return 1;

@@ -2,6 +2,9 @@
 // nowhere or a condition that cannot be tested.
 #include "engine/animation/AnimationLibrary.h"
 
+#include "engine/Assets.h"
+#include "engine/render/SpriteLibrary.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
@@ -158,6 +161,15 @@ private:
                     if (!frames[i].is_string() || frames[i].get<std::string>().empty())
                         Fail(at + ".frames" + Index(i), frames[i], "expected a sprite name");
                     s.frames.push_back(frames[i].get<std::string>());
+                    // Sprites may load after the controllers, so the name is checked once
+                    // everything is in.
+                    LoadContext c = ctx_;
+                    c.key += at + ".frames" + Index(i);
+                    c.Later([sprite = s.frames.back()](const LoadContext& lc) {
+                        const SpriteLibrary* lib =
+                            lc.assets ? lc.assets->Library<SpriteLibrary>() : nullptr;
+                        if (lib && !lib->Has(sprite)) lc.Fail(sprite, "no sprite by that name");
+                    });
                 }
             }
             if (def.contains("length")) {
