@@ -158,9 +158,7 @@ void HauntedBedroomGhost::DrawAsJumpScare() {
 }
 
 void HauntedBedroomGhost::TouchStalker(GameObject& other) {
-    Enemy* stalker = room_ghosts::StalkerOn(other);
-    if (!stalker || stalker->isJumpScaring || isJumpScaring) return;
-    stalker->OnCantMove(&gameObject());  // the stalker takes it from here and kills this ghost
+    room_ghosts::HandStalkerTheTouch(*this, other);
 }
 
 void HauntedBedroomGhost::OnCantMove(GameObject* hitObject) {

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Trace.h"
+#include "ghosts/Adam_Searching.h"
 #include "ghosts/Enemy.h"
 
 namespace game::room_ghosts {
@@ -38,10 +39,14 @@ void KeepBeating(engine::GameObject* mark, float seconds) {
     throb->isGoing = true;
 }
 
-Enemy* StalkerOn(engine::GameObject& object) {
-    for (Enemy* e : object.GetComponents<Enemy>())
-        if (e->PrefabName() == "Adam_Searching") return e;
-    return nullptr;
+Adam_Searching* StalkerOn(engine::GameObject& object) {
+    return object.GetComponent<Adam_Searching>();
+}
+
+void HandStalkerTheTouch(Enemy& ghost, engine::GameObject& other) {
+    Adam_Searching* stalker = StalkerOn(other);
+    if (!stalker || stalker->isJumpScaring || ghost.isJumpScaring) return;
+    stalker->ForceOnCantMove(&ghost.gameObject());
 }
 
 engine::AudioClipRef PickClip(const std::vector<engine::AudioClipRef>& clips) {

@@ -14,6 +14,7 @@ class GameObject;
 
 namespace game {
 
+class Adam_Searching;
 class Enemy;
 class Throb;
 class Torch;
@@ -28,8 +29,11 @@ void BeatOnce(engine::GameObject* mark);
 // The heartbeat running with at most `seconds` between beats (held within its own bounds).
 void KeepBeating(engine::GameObject* mark, float seconds);
 
-// The stalker on `object`, when it carries one (its kind is known by its PrefabName).
-Enemy* StalkerOn(engine::GameObject& object);
+// The stalker on `object`, when it carries one.
+Adam_Searching* StalkerOn(engine::GameObject& object);
+// A room ghost's body met `other`: when that is the stalker and neither of them is in the
+// middle of a jump scare, the stalker is handed the touch (it kills the ghost).
+void HandStalkerTheTouch(Enemy& ghost, engine::GameObject& other);
 
 // A clip picked uniformly at random; an empty list gives an empty clip.
 engine::AudioClipRef PickClip(const std::vector<engine::AudioClipRef>& clips);

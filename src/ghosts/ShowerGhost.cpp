@@ -369,9 +369,7 @@ void ShowerGhost::OnTriggerEnter2D(engine::Collider2D& other) {
         if (auto* markPlayer = o.GetComponent<Player>()) markPlayer->LoseFood(playerDamage, this);
         DrawAsJumpScare();
     } else if (o.tag == "Enemy") {
-        Enemy* stalker = room_ghosts::StalkerOn(o);
-        if (!stalker || stalker->isJumpScaring || isJumpScaring) return;
-        stalker->OnCantMove(&gameObject());  // the stalker kills this ghost
+        room_ghosts::HandStalkerTheTouch(*this, o);
     }
 }
 

@@ -23,14 +23,6 @@ using player_kit::START;
 
 namespace {
 
-// Stands in for the stalker: known by its name, it writes down what touched it.
-class FakeStalker : public game::Enemy {
-public:
-    std::vector<GameObject*> touched;
-    std::string PrefabName() const override { return "Adam_Searching"; }
-    void OnCantMove(GameObject* hit) override { touched.push_back(hit); }
-};
-
 class RoomGhosts : public player_kit::Stage {
 protected:
     template <class Kind>
@@ -160,6 +152,16 @@ TEST_F(RoomGhosts, AHuntingBedroomGhostWalksThroughWallsAndShortensItsPauses) {
     EXPECT_EQ(g->gameObject().Position(), Vec3(START.x - 2, START.y, 0)) << "into the wall";
     EXPECT_FLOAT_EQ(g->waitAfterMove, 0.9f);
     EXPECT_EQ(mark->food, 1);
+    // Only Mark stops it: the step into him is its strike.
+    mark->food = 2;
+    for (int turn = 0; turn < 2; ++turn) {
+        g->isWaitingToMove = false;
+        g->MoveEnemy();
+        Seconds(0.5);
+    }
+    EXPECT_EQ(g->gameObject().Position(), Vec3(START.x - 1, START.y, 0));
+    EXPECT_TRUE(g->isJumpScaring);
+    EXPECT_EQ(mark->food, 1);
 }
 
 TEST_F(RoomGhosts, TheBedroomGhostsTouch) {
@@ -224,31 +226,21 @@ TEST_F(RoomGhosts, ADeadBedroomGhostTouchesNoOne) {
     EXPECT_EQ(mark->food, 1);
 }
 
-TEST_F(RoomGhosts, RoomGhostsHandTheStalkerTheirTouchUnlessOneOfThemJumpScares) {
+TEST_F(RoomGhosts, WhatTheStalkerAsksOfItsPrey) {
     MakePlayer();
     gm->isBedroomGhostDead = true;  // so the shower ghost wakes
-    auto* stalker = ghost_kit::MakeGhost<FakeStalker>(*world, {5, 5}, "Adam Searching");
     auto* bed = Spawn<game::HauntedBedroomGhost>("BedroomGhost", {8, 8});
     auto* shower = Spawn<game::ShowerGhost>("ShowerGhost", {9, 9});
     ASSERT_TRUE(bed && shower);
-    bed->OnTriggerEnter2D(BoxOf(stalker));
-    shower->OnTriggerEnter2D(BoxOf(stalker));
-    ASSERT_EQ(stalker->touched.size(), 2u);
-    EXPECT_EQ(stalker->touched[0], &bed->gameObject());
-    EXPECT_EQ(stalker->touched[1], &shower->gameObject());
-
-    stalker->isJumpScaring = true;
-    bed->OnTriggerEnter2D(BoxOf(stalker));
-    stalker->isJumpScaring = false;
-    bed->isJumpScaring = true;
-    bed->OnTriggerEnter2D(BoxOf(stalker));
-    EXPECT_EQ(stalker->touched.size(), 2u);
-
-    // What the stalker asks of its prey.
+    EXPECT_EQ(shower->PreyKind(), game::StalkerPrey::Kind::ShowerGhost);
+    EXPECT_EQ(bed->PreyKind(), game::StalkerPrey::Kind::BedroomGhost);
     EXPECT_EQ(shower->StalkerKillPosition(), Vec2(9, 9 - 0.1f));
     EXPECT_EQ(bed->StalkerKillPosition(), Vec2(8, 8));
     shower->DieByStalker();
     EXPECT_TRUE(shower->GetIsDead());
+    bed->DieByStalker();
+    EXPECT_TRUE(bed->GetIsDead());
+    EXPECT_FALSE(gm->isBathroomGhostDead) << "the stalker reports its kills, not the ghost";
 }
 
 // ---------------------------------------------------------------- deaths and the win
