@@ -288,6 +288,40 @@ TEST_F(RoomGhosts, EachDeathIsReportedOnce) {
     EXPECT_FALSE(BoxOf(shower).Enabled());
 }
 
+TEST_F(RoomGhosts, EveryKindIsInTheTraceByItsName) {
+    std::vector<std::string> lines;
+    engine::trace::ScopedSink sink([&lines](std::string_view event, const engine::Json& f) {
+        if (event == "spawn" || event == "step" || event == "despawn")
+            lines.push_back(std::string(event) + " " + f["who"].get<std::string>());
+        if (event == "damage") lines.push_back("damage " + f["by"].get<std::string>());
+    });
+    game::Player* mark = MakePlayer();
+    gm->isBedroomGhostDead = true;  // so the shower ghost wakes
+    for (const char* kind :
+         {"BedroomGhost", "ShowerGhost", "GhostFollower", "PushingGhostFollower", "GhostDancer"}) {
+        lines.clear();
+        mark->food = 5;
+        auto* g = Spawn<game::Enemy>(kind, START - Vec2{3, 0});
+        ASSERT_NE(g, nullptr) << kind;
+        world->StepFrames(1);
+        g->isGivingHeadStart = true;  // its own turns stay out of this
+        g->ForceMoveParallel(START - Vec2{2, 0});
+        world->StepFrames(3);
+        // Each kind's way of hurting him: the haunted ghosts' bodies, the others' blocked step.
+        const std::string k = kind;
+        if (k == "BedroomGhost")
+            static_cast<game::HauntedBedroomGhost*>(g)->OnTriggerEnter2D(BoxOf(mark));
+        else if (k == "ShowerGhost")
+            static_cast<game::ShowerGhost*>(g)->OnTriggerEnter2D(BoxOf(mark));
+        else
+            g->OnCantMove(&mark->gameObject());
+        world->Destroy(&g->gameObject());
+        world->StepFrames(1);
+        EXPECT_EQ(lines, (std::vector<std::string>{"spawn " + k, "step " + k, "damage " + k,
+                                                   "despawn " + k}));
+    }
+}
+
 // ---------------------------------------------------------------- the shower ghost
 
 TEST_F(RoomGhosts, TheShowerGhostSleepsWhileTheBedroomGhostLives) {
