@@ -610,16 +610,28 @@ TEST_F(RoomGhosts, TheDancersStepsEachCostOneDrawAndAddUpToOneTileDownLeft) {
 
 TEST_F(RoomGhosts, TheDancerDancesEveryFrameAndItsStepsDependOnTheFrameRate) {
     MakePlayer();
-    auto* g = Spawn<game::GhostDancer>("GhostDancer", {10, 10});
-    ASSERT_NE(g, nullptr);
     gm->doingSetup = false;
-    Seconds(0.12);  // the head start
-    const Vec3 from = g->gameObject().Position();
-    Seconds(2);
-    // At 60 frames a second a step takes several frames, so most asked-for steps are refused,
-    // but every frame moves the dance on: it never pauses.
-    EXPECT_FALSE(g->isWaitingToMove);
-    EXPECT_NE(g->gameObject().Position(), from);
+    // The same eight frames of dance at two frame rates: a step asked for while the last one is
+    // under way is refused, but the phase moves on all the same, so the two dances differ, and
+    // neither walks all eight steps (which would drift it two tiles down and left).
+    std::vector<Vec3> drifts;
+    for (float frameTime : {0.5f, 1.0f / 60}) {
+        world->frameTime = frameTime;
+        auto* g = Spawn<game::GhostDancer>("GhostDancer", {10, 10});
+        ASSERT_NE(g, nullptr);
+        while (g->isGivingHeadStart) world->StepFrames(1);
+        world->StepFrames(1);
+        const Vec3 from = g->gameObject().Position();
+        world->StepFrames(8);
+        EXPECT_FALSE(g->isWaitingToMove) << "it never pauses";
+        while (g->isMoving) world->StepFrames(1);
+        drifts.push_back(g->gameObject().Position() - from);
+        EXPECT_NE(drifts.back(), Vec3(-2, -2, 0)) << frameTime;
+        EXPECT_NE(drifts.back(), Vec3(0, 0, 0)) << frameTime;
+        world->Destroy(&g->gameObject());
+        world->StepFrames(1);
+    }
+    EXPECT_NE(drifts[0], drifts[1]);
 }
 
 TEST_F(RoomGhosts, TheDancerShowsItselfWhileWatched) {
