@@ -45,8 +45,10 @@ void HauntedBedroomGhost::Awake() {
             torch->ReduceSize();
         }
         if (boxCollider) boxCollider->SetEnabled(false);
-        if (GameManager::instance) GameManager::instance->SetIsBedroomGhostDead(true);
-        room_ghosts::TraceDeath(PrefabName());
+        GameManager* gm = GameManager::instance;
+        const bool knew = gm && gm->isBedroomGhostDead;
+        if (gm) gm->SetIsBedroomGhostDead(true);
+        room_ghosts::TraceDeath(PrefabName(), knew);
     }
     if (isDead) {
         if (animator) animator->SetTrigger("Die");
@@ -234,7 +236,8 @@ void HauntedBedroomGhost::Die(bool playSound) {
         if (!DeathSound.empty() && SoundManager::instance)
             SoundManager::instance->RandomizeBackground(DeathSound);
     }
-    room_ghosts::TraceDeath(PrefabName());
+    room_ghosts::TraceDeath(PrefabName(),
+                            GameManager::instance && GameManager::instance->isBedroomGhostDead);
 }
 
 void HauntedBedroomGhost::SetIsDead(bool dead) {

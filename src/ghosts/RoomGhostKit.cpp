@@ -61,7 +61,8 @@ engine::Vec2 StraightToward(engine::Vec2 ghost, engine::Vec2 mark) {
     return mark.x > ghost.x ? engine::Vec2{1, 0} : engine::Vec2{-1, 0};
 }
 
-void TraceDeath(const std::string& kind) {
+void TraceDeath(const std::string& kind, bool controllerKnew) {
+    if (controllerKnew) return;
     engine::trace::Emit("flag", engine::Json{{"name", kind + ".isDead"}, {"value", true}});
 }
 

@@ -41,8 +41,10 @@ engine::AudioClipRef PickClip(const std::vector<engine::AudioClipRef>& clips);
 // The one-tile step straight at Mark: along y when he stands in the ghost's column, else along x.
 engine::Vec2 StraightToward(engine::Vec2 ghost, engine::Vec2 mark);
 
-// The run trace's report that a ghost died: flag {name: "<kind>.isDead", value: true}.
-void TraceDeath(const std::string& kind);
+// The run trace's report that a haunted room's ghost died: flag {name: "<kind>.isDead", value:
+// true}, unless the controller already knew it dead (a ghost its fixture restores dead on a
+// later visit is no new death).
+void TraceDeath(const std::string& kind, bool controllerKnew);
 
 }  // namespace room_ghosts
 }  // namespace game

@@ -93,8 +93,9 @@ void ShowerGhost::Awake() {
             if (IsTurningOffTorchOnEntry) torch->TurnOn();
             torch->ReduceSize();
         }
+        const bool knew = gm && gm->isBathroomGhostDead;
         if (gm) gm->SetIsBathroomGhostDead(true);
-        room_ghosts::TraceDeath(PrefabName());
+        room_ghosts::TraceDeath(PrefabName(), knew);
     }
     if (isDead) {
         if (animator) animator->SetTrigger("Die");
@@ -399,7 +400,8 @@ void ShowerGhost::Die() {
         if (Torch* torch = MarksTorch()) torch->TurnOn();
     if (!DeathSound.empty() && SoundManager::instance)
         SoundManager::instance->RandomizeBackground(DeathSound);
-    room_ghosts::TraceDeath(PrefabName());
+    room_ghosts::TraceDeath(PrefabName(),
+                            GameManager::instance && GameManager::instance->isBathroomGhostDead);
 }
 
 void ShowerGhost::SetIsDead(bool dead) {

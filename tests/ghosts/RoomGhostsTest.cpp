@@ -269,23 +269,33 @@ TEST_F(RoomGhosts, KillGhostForTestingReportsBothDeathsAndTheWin) {
                                                R"({"name":"ShowerGhost.isDead","value":true})"}));
 }
 
-TEST_F(RoomGhosts, EachDeathIsReportedOnce) {
-    int flags = 0;
-    engine::trace::ScopedSink sink([&flags](std::string_view event, const engine::Json&) {
-        if (event == "flag") ++flags;
+TEST_F(RoomGhosts, EachDeathIsReportedOnceAndARestoredDeadGhostNotAgain) {
+    std::vector<std::string> flags;
+    engine::trace::ScopedSink sink([&flags](std::string_view event, const engine::Json& f) {
+        if (event == "flag") flags.push_back(f["name"].get<std::string>());
     });
     MakePlayer();
-    gm->isBedroomGhostDead = true;
     auto* bed = Spawn<game::HauntedBedroomGhost>("BedroomGhost", {8, 8});
-    auto* shower = Spawn<game::ShowerGhost>("ShowerGhost", {9, 9});
-    ASSERT_TRUE(bed && shower);
+    ASSERT_TRUE(bed);
     bed->Die(true);
     bed->Die(true);
     bed->SetIsDead(true);
+    gm->SetIsBedroomGhostDead(true);  // as the stalker's kill does
+    // The next visit's ghost, which its bed restores dead.
+    world->Destroy(&bed->gameObject());
+    world->StepFrames(1);
+    Spawn<game::HauntedBedroomGhost>("BedroomGhost", {8, 8})->SetIsDead(true);
+
+    auto* shower = Spawn<game::ShowerGhost>("ShowerGhost", {9, 9});
+    ASSERT_TRUE(shower);
     shower->Die();
     shower->SetIsDead(true);
-    EXPECT_EQ(flags, 2);
     EXPECT_FALSE(BoxOf(shower).Enabled());
+    gm->SetIsBathroomGhostDead(true);
+    world->Destroy(&shower->gameObject());
+    world->StepFrames(1);
+    Spawn<game::ShowerGhost>("ShowerGhost", {9, 9})->Die();
+    EXPECT_EQ(flags, (std::vector<std::string>{"BedroomGhost.isDead", "ShowerGhost.isDead"}));
 }
 
 TEST_F(RoomGhosts, EveryKindIsInTheTraceByItsName) {
