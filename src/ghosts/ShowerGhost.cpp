@@ -134,8 +134,6 @@ GameObject* ShowerGhost::MakePool(Vec3 at) {
 }
 
 void ShowerGhost::AddWaterPool(Vec3 waterPrefabPosition) {
-    // A ghost that never woke (the bedroom ghost lives) floods nothing: no one would dry it.
-    if (!gameObject().ActiveInHierarchy()) return;
     // One tile holds one pool: a point given twice (the shower's and a saved one) adds nothing.
     const Vec2 at = (waterPrefabPosition + waterOffset).XY();
     for (const WaterPool& w : WaterPools)

@@ -339,9 +339,12 @@ TEST_F(RoomGhosts, TheShowerGhostSleepsWhileTheBedroomGhostLives) {
     auto* g = Spawn<game::ShowerGhost>("ShowerGhost", {9, 9});
     ASSERT_NE(g, nullptr);
     EXPECT_FALSE(g->gameObject().ActiveSelf());
+    EXPECT_TRUE(gm->enemies.empty()) << "no turns";
+    // Its shower's puddle is there, and stays as it is.
     g->AddWaterPool({9, 9, 0});
-    EXPECT_TRUE(g->WaterPools.empty()) << "no water that no one would dry";
-    EXPECT_TRUE(gm->enemies.empty());
+    ASSERT_EQ(g->WaterPools.size(), 1u);
+    Seconds(3);
+    EXPECT_EQ(g->WaterPools.size(), 1u);
 }
 
 class ShowerWater : public RoomGhosts {
