@@ -141,7 +141,11 @@ void RoutineScheduler::Run(const std::shared_ptr<RoutineRecord>& r) {
 void RoutineScheduler::Finish(const std::shared_ptr<RoutineRecord>& r, bool completed) {
     if (r->done) return;
     if (!r->error.empty()) {
-        const char* who = r->owner ? typeid(*r->owner).name() : "no owner";
+        const char* who = "no owner";
+        if (r->owner) {
+            const Component& owner = *r->owner;
+            who = typeid(owner).name();
+        }
         Log("Routine of " + std::string(who) + " failed: " + r->error);
     }
     r->done = true;
