@@ -18,8 +18,9 @@ void Door::Awake() {
 }
 
 bool Door::IsOpen() const {
+    // Asked at creation too, before the animator has taken up its controller: closed then.
     engine::Animator* anim = animator();
-    return anim && anim->GetBool("DoorOpen");
+    return anim && anim->Controller() && anim->GetBool("DoorOpen");
 }
 
 void Door::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -29,7 +30,7 @@ void Door::OnTriggerEnter2D(engine::Collider2D& other) {
 
 void Door::OpenDoor() {
     engine::Animator* anim = animator();
-    if (!anim || anim->GetBool("DoorOpen")) return;
+    if (!anim || IsOpen()) return;
     anim->SetBool("DoorOpen", true);
     RandomizeSfxFrom(gameObject(), {openSound1, openSound2});
     UpdatePictures();
