@@ -32,7 +32,7 @@ void Door::OpenDoor() {
     engine::Animator* anim = animator();
     if (!anim || IsOpen()) return;
     anim->SetBool("DoorOpen", true);
-    RandomizeSfxFrom(gameObject(), {openSound1, openSound2});
+    RandomizeSfxFrom({openSound1, openSound2});
     UpdatePictures();
 }
 

@@ -22,7 +22,7 @@ engine::Routine HauntedStateChange::HauntAfterWait() {
     co_await engine::WaitForSeconds(engine::Random::Range(minWaitTime, maxWaitTime));
     engine::Animator* anim = animator_.Get();
     if (!anim) co_return;
-    RandomizeSfxFrom(gameObject(), hauntSound);
+    RandomizeSfxFrom(hauntSound);
     anim->SetTrigger("Haunt");
 }
 

@@ -96,7 +96,7 @@ void ObjectInteraction::Update() {
 void ObjectInteraction::Enter(Player& player, int coneDirection) {
     engine::Animator* anim = animator_.Get();
     if (!anim || !anim->IsInState("Idle") || !SpriteVisible(mark.Get())) return;
-    RandomizeSfxFrom(gameObject(), interactionClips);
+    RandomizeSfxFrom(interactionClips);
     anim->SetBool("BeingInteractedWith", true);
     if (auto* r = interactor ? interactor->GetComponent<engine::SpriteRenderer>() : nullptr)
         r->SetEnabled(false);
@@ -109,7 +109,7 @@ void ObjectInteraction::Leave(int coneDirection) {
     if (!anim || !anim->IsInState("InterationIdle") || !anim->GetBool("BeingInteractedWith"))
         return;
     if (!StopInteracting()) return;
-    RandomizeSfxFrom(gameObject(), interactionClips);
+    RandomizeSfxFrom(interactionClips);
     anim->SetBool("BeingInteractedWith", false);
     if (Player* player = MarksPlayer())
         player->ForceVisionDirection(static_cast<Player::Direction>(coneDirection));

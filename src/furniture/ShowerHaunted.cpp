@@ -89,7 +89,7 @@ void ShowerHaunted::Start() {
         waterPools.clear();
         if (childGhostIsDead) childGhost->Die();
     }
-    PlayOnSource(gameObject(), efxSource, backgroundSound, true);
+    PlayOnSource(efxSource, backgroundSound, true);
 }
 
 }  // namespace game

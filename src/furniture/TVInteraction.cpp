@@ -20,16 +20,16 @@ void TVInteraction::PlayLoopFromRandomPoint() {
     if (!efxSource || OnLoopSound.Empty()) return;
     auto clip = OnLoopSound.clip;
     const double length = clip ? clip->Length() : 0;
-    PlayOnSource(gameObject(), efxSource, OnLoopSound, true, false, RandomStartPosition(length));
+    PlayOnSource(efxSource, OnLoopSound, true, false, RandomStartPosition(length));
 }
 
 void TVInteraction::TurnOnTV() {
-    PlaySingleFrom(gameObject(), turnOnSound);
+    PlaySingleFrom(turnOnSound);
     PlayLoopFromRandomPoint();
 }
 
 void TVInteraction::TurnOffTV() {
-    PlaySingleFrom(gameObject(), turnOffSound);
+    PlaySingleFrom(turnOffSound);
     if (efxSource) efxSource->Stop();
 }
 

@@ -6,7 +6,6 @@
 #include "effects/TypeWriterEffect.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
-#include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
@@ -43,7 +42,7 @@ void TVStationInteraction::ClearText() {
     words->fullText.clear();
     words->currentText.clear();
     if (auto* text = words->gameObject().GetComponentInChildren<engine::Text>(true)) {
-        text->text.clear();
+        text->SetText("");
         engine::Color c = text->color;
         c.a = 1;
         text->color = c;
@@ -54,9 +53,7 @@ void TVStationInteraction::Show(const std::string& text) {
     TypeWriterEffect* words = Words();
     if (!words) return;
     ClearText();
-    const std::string line = WithLineBreaks(text);
-    if (words->SaySomthing(line))
-        engine::trace::Emit("text", engine::Json{{"object", gameObject().name}, {"text", line}});
+    words->SaySomthing(WithLineBreaks(text));
 }
 
 void TVStationInteraction::InitialState1() {
@@ -68,12 +65,12 @@ void TVStationInteraction::InitialState2() {
 }
 
 void TVStationInteraction::TurnOnTV() {
-    PlaySingleFrom(gameObject(), turnOnSound);
+    PlaySingleFrom(turnOnSound);
     Show(defaultSound);
 }
 
 void TVStationInteraction::TurnOffTV() {
-    PlaySingleFrom(gameObject(), turnOffSound);
+    PlaySingleFrom(turnOffSound);
     if (efxSource) efxSource->Stop();
     ClearText();
 }
@@ -85,8 +82,7 @@ void TVStationInteraction::TvOn() {
     const float elapsed = lastTvOn_ < 0 ? GetWorld().time.deltaTime
                                         : static_cast<float>(std::min(now - lastTvOn_, 1.0));
     lastTvOn_ = now;
-    if (efxSource && !efxSource->IsPlaying())
-        PlayOnSource(gameObject(), efxSource, OnLoopSound, true, false);
+    if (efxSource && !efxSource->IsPlaying()) PlayOnSource(efxSource, OnLoopSound, true, false);
     GameManager* gm = GameManager::instance;
     if (!gm || gm->isFreeGame) return;
     if (!hasSpoken) {
@@ -119,7 +115,7 @@ void TVStationInteraction::PlayNews() {
         engine::Random::Range(0, count);
         return;
     }
-    RandomizeSfxFrom(gameObject(), OnWordsSounds);
+    RandomizeSfxFrom(OnWordsSounds);
     Show(WordsOnUse[static_cast<std::size_t>(index)]);
     used.push_back(index);
     hasSpoken = true;

@@ -17,11 +17,11 @@ void Television::StartToggling() {
 }
 
 void Television::PlayOnce(const engine::AudioClipRef& clip) {
-    PlayOnSource(gameObject(), efxSource, clip, false);
+    PlayOnSource(efxSource, clip, false);
 }
 
 void Television::PlayLooped(const engine::AudioClipRef& clip) {
-    PlayOnSource(gameObject(), efxSource, clip, true);
+    PlayOnSource(efxSource, clip, true);
 }
 
 bool Television::SourceHolds(const engine::AudioClipRef& clip) const {

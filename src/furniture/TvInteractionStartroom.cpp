@@ -16,7 +16,7 @@ void TvInteractionStartroom::Awake() {
 
 void TvInteractionStartroom::BackgroundLoop() {
     if (!efxSource_background || efxSource_background->IsPlaying()) return;
-    PlayOnSource(gameObject(), efxSource_background, OnLoopSound, true);
+    PlayOnSource(efxSource_background, OnLoopSound, true);
 }
 
 void TvInteractionStartroom::StartTurningBackOn() {

@@ -59,7 +59,7 @@ TEST_F(Fixtures, ADoorOpensOnceForThePlayerOrAGhostWithASound) {
         game::SoundManager::instance->efxSource->Stop();  // the last case's door has sounded
         GameObject* walker = Walker(c.walker, {10, 10});
         world->StepFrames(3);
-        EXPECT_EQ(Sounds(door->name).size(), c.sounds);
+        EXPECT_EQ(Sounds("sfx", "door_open").size(), c.sounds);
         const bool open = c.openedBefore || c.sounds > 0;
         EXPECT_EQ(door->GetComponent<game::Door>()->IsOpen(), open);
         EXPECT_EQ(ChildActive(door, "DoorOpen"), open);
@@ -68,7 +68,7 @@ TEST_F(Fixtures, ADoorOpensOnceForThePlayerOrAGhostWithASound) {
         world->StepFrames(3);
         walker->SetPosition({10, 10, 0});
         world->StepFrames(3);
-        EXPECT_EQ(Sounds(door->name).size(), c.sounds);
+        EXPECT_EQ(Sounds("sfx", "door_open").size(), c.sounds);
         world->Destroy(door);
         world->Destroy(walker);
         world->StepFrames(1);
@@ -98,7 +98,7 @@ TEST_F(Fixtures, ADoorOpenedLeftAndRevisitedIsOpenWithoutASound) {
               "BotDoorBedroom3Open");
     Walker("Player", {10, 10});
     world->StepFrames(3);
-    EXPECT_TRUE(Sounds(again->name).empty());
+    EXPECT_TRUE(Sounds("sfx", "door_open").empty());
 }
 
 TEST_F(Fixtures, ADoorWithoutItsPicturesStillOpensAndSaves) {

@@ -3,6 +3,7 @@
 // generator places them, and the run trace caught for the sounds and words they report.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,12 +51,31 @@ protected:
         return o->GetComponent<engine::SpriteRenderer>()->sprite;
     }
 
-    // The clips of the "sound" events reported by `source`, in order.
-    std::vector<std::string> Sounds(const std::string& source) const {
+    // The clips of the "sound" events from `source` whose names start with `clip`, in order.
+    // The sound manager's effects are all "sfx", Mark's torch clicks among them; a piece's
+    // own source reports under the piece's name.
+    std::vector<std::string> Sounds(const std::string& source, const std::string& clip = "") const {
         std::vector<std::string> out;
-        for (const auto& [event, fields] : events)
-            if (event == "sound" && fields.value("source", "") == source)
-                out.push_back(fields.value("clip", ""));
+        for (const auto& [event, fields] : events) {
+            if (event != "sound" || fields.value("source", "") != source) continue;
+            std::string name = fields.value("clip", "");
+            if (name.rfind(clip, 0) == 0) out.push_back(std::move(name));
+        }
+        return out;
+    }
+    // A piece's sounds: those on its own source and those it asked of the sound manager
+    // (named starting with one of `clips`), in order.
+    std::vector<std::string> PieceSounds(const GameObject* piece,
+                                         std::initializer_list<const char*> clips) const {
+        std::vector<std::string> out;
+        for (const auto& [event, fields] : events) {
+            if (event != "sound") continue;
+            const std::string source = fields.value("source", "");
+            std::string name = fields.value("clip", "");
+            bool asked = false;
+            for (const char* c : clips) asked = asked || name.rfind(c, 0) == 0;
+            if (source == piece->name || (source == "sfx" && asked)) out.push_back(std::move(name));
+        }
         return out;
     }
     std::vector<std::string> Texts(const std::string& object) const {

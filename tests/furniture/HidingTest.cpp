@@ -182,7 +182,7 @@ TEST_F(Hiding, EachWallEntersTowardsItAndLeavesAwayWithTheConeLookingOut) {
         EXPECT_EQ(Sprite(piece), c.piece) << "the door shut behind him";
         // Coming out, his torch's click is first on the sound manager's one effects source, and
         // the manager drops the piece's sound asked for while the click sounds.
-        EXPECT_EQ(Sounds(piece->name).size(), 1u) << "one sound going in";
+        EXPECT_EQ(PieceSounds(piece, {"cupboard", "furniture"}).size(), 1u) << "one sound going in";
         EXPECT_EQ(game::SoundManager::instance->efxSource->clip.name, "torch_click_on");
     }
 }

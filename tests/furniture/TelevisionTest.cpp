@@ -63,7 +63,7 @@ TEST_F(Televisions, PressingUpSwitchesOffAndOnAndDownDoesNothing) {
     EXPECT_TRUE(efx->IsPlaying());
     const std::vector<std::string> expected = {"tv_static_loop", "tv_off", "tv_on",
                                                "tv_static_loop"};
-    EXPECT_EQ(Sounds(tv->name), expected);
+    EXPECT_EQ(PieceSounds(tv, {"tv_"}), expected);
 }
 
 struct SavedCase {
@@ -135,7 +135,7 @@ TEST_F(Televisions, TheStartingSetComesBackOnByItselfUnlessSwitchedOnMeanwhile) 
         Seconds(0.6);
         ASSERT_TRUE(Anim(tv).IsInState("Idle2"));
         EXPECT_TRUE(set->isTurningBackOn);
-        EXPECT_EQ(Sounds(tv->name).back(), "tv_off");
+        EXPECT_EQ(PieceSounds(tv, {"tv_"}).back(), "tv_off");
         if (c.switchedOnMeanwhile) {
             Seconds(1);
             Hold(KeyCode::UpArrow, 0.05);
@@ -146,7 +146,7 @@ TEST_F(Televisions, TheStartingSetComesBackOnByItselfUnlessSwitchedOnMeanwhile) 
         double onAt = -1;
         for (int i = 0; i < 60 * 12 && onAt < 0; ++i) {
             world->StepFrames(1);
-            const auto sounds = Sounds(tv->name);
+            const auto sounds = PieceSounds(tv, {"tv_"});
             if (std::find(sounds.begin(), sounds.end(), "tv_news1") != sounds.end())
                 onAt = world->time.time;
         }
@@ -203,8 +203,10 @@ TEST_F(Televisions, AStationShowsOneUnusedNewsLineInTheStoryOnly) {
         auto* station = tv->GetComponent<game::TVStationInteraction>();
         ASSERT_EQ(station->WordsOnUse.size(), 10u);
         world->StepFrames(2);
-        Seconds(40);  // long enough for the longest wait, twice over
-        const auto texts = Texts(tv->name);
+        Seconds(40);                     // long enough for the longest wait, twice over
+        std::vector<std::string> texts;  // the lines typed; "" is the screen cleared
+        for (const std::string& t : Texts("ScreenWords"))
+            if (!t.empty()) texts.push_back(t);
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.front(), "- LATE NEWS -") << "the default words when it comes on";
         const std::size_t news = texts.size() - 1;
