@@ -184,6 +184,10 @@ TEST_F(Hiding, EachWallEntersTowardsItAndLeavesAwayWithTheConeLookingOut) {
         // the manager drops the piece's sound asked for while the click sounds.
         EXPECT_EQ(PieceSounds(piece, {"cupboard", "furniture"}).size(), 1u) << "one sound going in";
         EXPECT_EQ(game::SoundManager::instance->efxSource->clip.name, "torch_click_on");
+        std::vector<std::string> seen;  // what the run trace says of his sprite
+        for (const auto& [event, fields] : events)
+            if (event == "hidden" || event == "shown") seen.push_back(event);
+        EXPECT_EQ(seen, (std::vector<std::string>{"shown", "hidden", "shown"}));
     }
 }
 
