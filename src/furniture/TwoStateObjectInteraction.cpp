@@ -99,9 +99,12 @@ void TwoStateObjectInteraction::Update() {
             break;
         case InteractionDirection::up: {
             engine::GameObject* who = interactor.Get();
+            auto* sprite = who ? who->GetComponent<engine::SpriteRenderer>() : nullptr;
+            // Hidden already (still in bed, or inside a hiding place whose front tile is also
+            // this piece's): the switch would show him again at once, in plain sight of a ghost.
+            if (sprite && !sprite->Enabled()) break;
             engine::Log("TwoStateObjectInteraction toggled by " +
                         (who ? who->name : std::string("nobody")));
-            auto* sprite = who ? who->GetComponent<engine::SpriteRenderer>() : nullptr;
             if (sprite) sprite->SetEnabled(false);
             if (anim) anim->SetTrigger("ToggleState");
             StartToggling();

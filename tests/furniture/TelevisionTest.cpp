@@ -66,6 +66,22 @@ TEST_F(Televisions, PressingUpSwitchesOffAndOnAndDownDoesNothing) {
     EXPECT_EQ(PieceSounds(tv, {"tv_"}), expected);
 }
 
+TEST_F(Televisions, AHiddenMarkPressingUpLeavesTheSetAndHisHidingAlone) {
+    // A wardrobe on the left wall whose front tile is the set's: he hides, then presses up.
+    GameObject* tv = Tv("TopPortableTVFurnature");
+    GameObject* wardrobe = Piece("LeftCupboardFurnatureHideable", {14, 20});
+    game::Player* mark = MarkBelow();
+    Hold(KeyCode::LeftArrow, 0.1);
+    Seconds(0.6);
+    ASSERT_TRUE(Anim(wardrobe).IsInState("InterationIdle"));
+    ASSERT_FALSE(Shown(&mark->gameObject()));
+    Hold(KeyCode::UpArrow, 0.1);
+    Seconds(0.6);
+    EXPECT_TRUE(Anim(tv).IsInState("Idle1")) << "the set is not switched from inside";
+    EXPECT_FALSE(Shown(&mark->gameObject())) << "and he stays hidden";
+    EXPECT_TRUE(Anim(wardrobe).IsInState("InterationIdle"));
+}
+
 struct SavedCase {
     const char* value;
     bool comesBackOn;
