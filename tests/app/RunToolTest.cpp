@@ -152,7 +152,9 @@ TEST(RunTool, SetChangesLiveComponentsAndTheFlagFollows) {
                     R"([{"frames": 3}, {"set": "GameManager.playerIsKillable=false"},
                        {"frames": 1}])");
     ASSERT_EQ(r.code, 0) << r.err;
-    const std::vector<Json> flags = r.Of("flag");
+    std::vector<Json> flags;
+    for (const Json& f : r.Of("flag"))
+        if (f["name"] == "playerIsKillable") flags.push_back(f);
     ASSERT_EQ(flags.size(), 1u) << r.out;
     EXPECT_EQ(flags[0]["value"], false);
     EXPECT_EQ(flags[0]["frame"], 3) << "at the frame the script set it";
@@ -230,6 +232,16 @@ TEST(RunTool, BadScriptsExitTwoNamingTheStepBeforeTheGameStarts) {
         EXPECT_NE(r.err.find(error), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+}
+
+TEST(RunTool, AScriptNestedPastAnyUseIsRefusedWhole) {
+    // An `until` pattern is matched by walking it; a hostile script must not reach that walk.
+    const std::string deep = R"([{"until": {"event": "room", "element": )" +
+                             std::string(100000, '[') + std::string(100000, ']') + "}}]";
+    Result r = Play({}, deep);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find("nests deeper than 64 levels"), std::string::npos) << r.err;
 }
 
 TEST(RunTool, BadArgumentsExitTwoAndADataErrorOne) {
