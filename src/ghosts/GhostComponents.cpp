@@ -4,6 +4,8 @@
 
 namespace game {
 
+void RegisterMirrorGhostComponents();
+
 void RegisterGhostComponents() {
     auto& r = engine::ComponentRegistry::Get();
     // The base every ghost kind's type takes over with Extends("Enemy").
@@ -20,6 +22,7 @@ void RegisterGhostComponents() {
         .Field("JumpScareSound", &Enemy::JumpScareSound)
         .Op("Hide", &Enemy::Hide)
         .Op("StopPlaying", &Enemy::StopPlaying);
+    RegisterMirrorGhostComponents();
 }
 
 }  // namespace game
