@@ -6,6 +6,7 @@
 #include "board/BoardManager.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "flow/FloorBuilder.h"
@@ -138,11 +139,12 @@ void GameManager::PickSeedFromList() {
     GameSeed = pieces[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pieces.size())))];
 }
 
-void GameManager::OnSceneLoaded(const std::string& /*scene*/) {
+void GameManager::OnSceneLoaded(const std::string& scene) {
     HideServicesButtons();
     if (!instance) StartGameManager();
     if (instance != this) return;
     ++level;
+    engine::trace::Emit("scene", engine::Json{{"name", scene}, {"level", level}});
     if (isDebugMode)
         if (GameObject* overlay = GetWorld().Find("StaticOverlay")) overlay->SetActive(false);
     if (level == 1) {
@@ -216,7 +218,8 @@ void GameManager::StartGame() {
         splash->SetActive(true);
         if (isFreeGame) {
             if (GameObject* free = splash->FindChild("Free")) free->SetActive(true);
-            // The longest-runs table joins here with the game-over part.
+            if (GameObject* runs = splash->FindChild("LongestRuns"))
+                SetText(runs, SplashLongestRuns());
         }
     }
     enemies.clear();
@@ -341,6 +344,7 @@ void GameManager::Update() {
             isfreeAchivementTime2 = true;
         }
     }
+    if (endRunAfter > 0) TickEndRunForTesting();
     if (enemiesMoving || doingSetup || isGameOver) return;
     // services: Escape on a services screen closes the screen, not the game.
     if (engine::Input::Of(GetWorld()).GetKeyDown(engine::KeyCode::Escape) &&
