@@ -279,6 +279,35 @@ TEST_F(MirrorGhosts, ItsTouchKillsOnlyWhenAllowedSolidAndNotDying) {
     }
 }
 
+// ---------------------------------------------------------------- the run trace
+
+TEST_F(MirrorGhosts, TheTraceHearsItArriveStepStrikeAndGo) {
+    Play();
+    game::Player* mark = MakePlayer();  // looking down; it comes from the left
+    ASSERT_NE(mark, nullptr);
+    mark->food = 2;
+    std::vector<std::string> events;
+    engine::trace::ScopedSink sink([&events](std::string_view e, const engine::Json& f) {
+        if (e == "spawn" || e == "step" || e == "despawn" || e == "damage")
+            events.push_back(std::string(e) + " " + f.dump());
+    });
+    MirrorGhost* g = Ready(START - Vec2(2, 0));
+    SetAlpha(g, 1.0f);
+    Seconds(0.5);  // one turn: still solid after it, a step
+    SetAlpha(g, 1.0f);
+    Seconds(1.0);  // the next: blocked by Mark
+    EXPECT_TRUE(g->isJumpScaring);
+    world->Destroy(&g->gameObject());
+    world->StepFrames(1);
+    const std::vector<std::string> expected = {
+        R"(spawn {"who":"MirrorGhost","at":[13,20]})",
+        R"(step {"who":"MirrorGhost","to":[14,20]})",
+        R"(damage {"hp":1,"by":"MirrorGhost"})",
+        R"(despawn {"who":"MirrorGhost","at":[14,20]})",
+    };
+    EXPECT_EQ(events, expected);
+}
+
 // ---------------------------------------------------------------- death
 
 TEST_F(MirrorGhosts, KilledItFlaresFadesAndIsGone) {
