@@ -211,16 +211,19 @@ void MirrorGhost::Die() {
 
 engine::Routine MirrorGhost::ForceFadeOut() {
     isForceFadeOut = true;
-    // A last flare as it is torn out of the glass, then it drains away.
-    while (Opacity() <= KILL_THRESHOLD) {
-        SetOpacity(Opacity() + 4 * GetWorld().time.deltaTime);
-        co_await engine::NextFrame();
+    // Without a sprite its opacity never moves; it goes at once instead of waiting for ever.
+    if (Sprite()) {
+        // A last flare as it is torn out of the glass, then it drains away.
+        while (Opacity() <= KILL_THRESHOLD) {
+            SetOpacity(Opacity() + 4 * GetWorld().time.deltaTime);
+            co_await engine::NextFrame();
+        }
+        while (Opacity() >= 0) {
+            SetOpacity(Opacity() - 2 * GetWorld().time.deltaTime);
+            co_await engine::NextFrame();
+        }
+        SetOpacity(0);
     }
-    while (Opacity() >= 0) {
-        SetOpacity(Opacity() - 2 * GetWorld().time.deltaTime);
-        co_await engine::NextFrame();
-    }
-    SetOpacity(0);
     if (auto* sprite = Sprite()) sprite->SetEnabled(false);
     gameObject().SetActive(false);
 }
