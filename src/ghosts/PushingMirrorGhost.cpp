@@ -183,13 +183,15 @@ engine::Routine PushingMirrorGhost::FloatMovement(Vec3 stored_destination) {
 engine::Routine PushingMirrorGhost::FadeInAndOut() {
     isFadingInAndOut = true;
     isFadingIn = true;
-    while (Opacity() <= maxAlpha && !isForceFadeOut) {
+    // Opacity stops at 1 and 0, so bounds at or past them end the half of the pulse there
+    // instead of holding it for ever.
+    while (Opacity() <= maxAlpha && Opacity() < 1 && !isForceFadeOut) {
         SetOpacity(std::min(1.0f, Opacity() + currentFadeSpeed * GetWorld().time.deltaTime));
         co_await engine::NextFrame();
     }
     isFadingOut = true;
     isFadingIn = false;
-    while (Opacity() >= minAlpha && !isForceFadeOut) {
+    while (Opacity() >= minAlpha && Opacity() > 0 && !isForceFadeOut) {
         SetOpacity(std::max(0.0f, Opacity() - currentFadeSpeed * GetWorld().time.deltaTime));
         co_await engine::NextFrame();
     }
@@ -200,6 +202,7 @@ engine::Routine PushingMirrorGhost::FadeInAndOut() {
 
 engine::Routine PushingMirrorGhost::ForceFadeOut() {
     isForceFadeOut = true;
+    if (!Sprite()) co_return;  // nothing to fade, and an opacity that never moves
     while (Opacity() <= maxAlpha) {
         SetOpacity(Opacity() + currentFadeSpeed * GetWorld().time.deltaTime);
         co_await engine::NextFrame();

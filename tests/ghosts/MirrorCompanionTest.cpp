@@ -74,6 +74,22 @@ TEST_F(Companion, MarkKnowsHerAndSheStaysHiddenUntilTheHauntingIsOver) {
     EXPECT_EQ(spawns, (std::vector<std::string>{"Emma"}));
 }
 
+TEST_F(Companion, APulseWhoseBoundsReachFullOrNoOpacityStillTurnsAndEnds) {
+    // Opacity stops at 1 and at 0: bounds there must not hold a half of the pulse for ever.
+    emma->maxAlpha = 1.0f;
+    emma->minAlpha = 0.0f;
+    emma->secondsBetweenFades = 0.1f;
+    BothHauntedGhostsDead();
+    bool fadedOut = false, ended = false;
+    for (int i = 0; i < 6 * 60 && !ended; ++i) {
+        world->StepFrames(1);
+        fadedOut = fadedOut || emma->IsFadingOut();
+        ended = fadedOut && !emma->IsFadingInAndOut();
+    }
+    EXPECT_TRUE(fadedOut);
+    EXPECT_TRUE(ended);
+}
+
 TEST_F(Companion, TheOpeningCutsceneCallsHerOut) {
     gm->isStartingCutscene = true;
     Seconds(0.5);
