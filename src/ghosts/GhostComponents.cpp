@@ -7,6 +7,7 @@
 
 namespace game {
 
+void RegisterMirrorGhostComponents();
 void RegisterRoomGhostComponents();
 
 void RegisterGhostComponents() {
@@ -81,6 +82,7 @@ void RegisterGhostComponents() {
     r.Register<VisableOnFloor>("VisableOnFloor").Field("maxAlpha", &VisableOnFloor::maxAlpha);
     r.Register<Hideable>("Hideable").Op("Hide", &Hideable::Hide);
 
+    RegisterMirrorGhostComponents();
     RegisterRoomGhostComponents();
 }
 
