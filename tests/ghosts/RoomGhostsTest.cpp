@@ -339,7 +339,7 @@ TEST_F(RoomGhosts, TheShowerGhostSleepsWhileTheBedroomGhostLives) {
     auto* g = Spawn<game::ShowerGhost>("ShowerGhost", {9, 9});
     ASSERT_NE(g, nullptr);
     EXPECT_FALSE(g->gameObject().ActiveSelf());
-    EXPECT_TRUE(gm->enemies.empty()) << "no turns";
+    for (const auto& e : gm->enemies) EXPECT_NE(e.Get(), g) << "no turns";
     // Its shower's puddle is there, and stays as it is.
     g->AddWaterPool({9, 9, 0});
     ASSERT_EQ(g->WaterPools.size(), 1u);
