@@ -527,6 +527,10 @@ TEST_F(Stalker, RunningIntoTheHauntedBedsMiddleItCrossesTheBed) {
                           "W.....W",
                           "WWWWWWW",
                       });
+    // The bed's own ghost would be what the stalker meets (and kills); this is a bed whose
+    // ghost has gone.
+    if (engine::GameObject* ghost = world->Find("BedroomGhost")) world->Destroy(ghost);
+    world->StepFrames(1);
     PlaceMark({5, 3});
     Release({1, 2});
     adam->isWaitingToMove = true;
