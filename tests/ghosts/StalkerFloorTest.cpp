@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
 #include "ghosts/StalkerKit.h"
 
 using engine::GameObject;
@@ -29,10 +30,20 @@ protected:
         adam->StopAllCoroutines();
         adam->isGivingHeadStart = true;
     }
-    // Mark steps and the frames run until he stands still and any room change is over.
+    // Mark takes one step as the player would, with the arrow key held until it is done (his
+    // own steps clear what the furniture in front of him locked), and the frames run until he
+    // stands still and any room change is over.
     bool Walk(int x, int y) {
-        if (!mark->AttemptMove(x, y)) return false;
-        for (int i = 0; i < 60 && mark->isMoving; ++i) world->StepFrames(1);
+        const engine::KeyCode key = x > 0   ? engine::KeyCode::RightArrow
+                                    : x < 0 ? engine::KeyCode::LeftArrow
+                                    : y > 0 ? engine::KeyCode::UpArrow
+                                            : engine::KeyCode::DownArrow;
+        const int before = mark->current_movement_history;
+        engine::Input::Of(*world).PressKey(key);
+        for (int i = 0; i < 120 && mark->current_movement_history == before; ++i)
+            world->StepFrames(1);
+        engine::Input::Of(*world).ReleaseKey(key);
+        if (mark->current_movement_history == before) return false;
         // Standing on a door, he starts the room change within a few frames.
         for (int i = 0; i < 6 && !mark->changingRoom; ++i) world->StepFrames(1);
         for (int i = 0; i < 120 && (mark->changingRoom || mark->isMoving || mark->isForceMoving);
