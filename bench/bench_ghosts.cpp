@@ -15,6 +15,7 @@
 #include "app/GameRegistry.h"
 #include "board/BoardManager.h"
 #include "engine/Assets.h"
+#include "engine/Ref.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -47,6 +48,9 @@ public:
         if (!AttemptMove(dir, 0)) dir = -dir;
         StartCoroutine(WaitToMove(0));
     }
+    // It turns at whatever it meets: the base touch would hurt Mark whatever playerIsKillable
+    // says, and his death would end the frames being measured.
+    void OnCantMove(engine::GameObject*) override {}
 };
 
 void BuildRoom(engine::World& world, game::BoardManager& board, int w, int h) {
@@ -119,7 +123,12 @@ void BM_FrameWithStalkerChasing(benchmark::State& state) {
     int leg = 0;
     int stepsOnLeg = 0;
     std::int64_t frames = 0, chasingFrames = 0;
+    const engine::Ref<engine::GameObject> markAlive(markObject);
     for (auto _ : state) {
+        if (!markAlive) {
+            state.SkipWithError("Mark died: the frames measured are no longer the chase");
+            break;
+        }
         if (walking && !mark->isMoving) {
             if (stepsOnLeg >= 2 || !mark->AttemptMove(laps[leg][0], laps[leg][1])) {
                 leg = (leg + 1) % 4;

@@ -217,6 +217,12 @@ TEST(SpriteAssets, TilesAreOneTileAtSixteenPixelsAUnit) {
             EXPECT_EQ(s.height, 16) << name;
             EXPECT_EQ(s.pivot, engine::Vec2(0.5f, 0.5f)) << name;
         }
+        if (name == "AdamJumpScare") {
+            // The stalker's face stands in his own 1.5-unit box, so the game over's fit, made
+            // on the frame he dies in, shows it whole.
+            EXPECT_FLOAT_EQ(static_cast<float>(s.height) / s.pixelsPerUnit, 1.5f);
+            continue;
+        }
         EXPECT_EQ(s.pixelsPerUnit, screenArt.count(name) ? 8.0f : 16.0f) << name;
     }
 }

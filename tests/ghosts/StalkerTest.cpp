@@ -422,6 +422,109 @@ TEST_F(Stalker, MadeNextToMarkItStaysHiddenInFiveSecondRoundsUntilHeIsEightTiles
     EXPECT_EQ(o->GetComponent<engine::AudioSource>()->clip.name, "stalker_breath_loop");
 }
 
+TEST_F(Stalker, TheStoryOpeningWalksItOutOfTheRoomOnItsTimetable) {
+    PlaceMark({1, 5});
+    Release({2, 1});
+    adam->isWaitingToMove = true;  // no turns: only the opening moves it
+    gm->isStartingCutscene = false;
+    adam->StartCoroutine(adam->StartCinematic());
+    auto* sprite = adam->gameObject().GetComponent<engine::SpriteRenderer>();
+    auto* source = adam->gameObject().GetComponent<engine::AudioSource>();
+    EXPECT_FALSE(sprite->Enabled());
+    EXPECT_FALSE(adam->boxCollider->Enabled());
+    EXPECT_TRUE(adam->isGivingHeadStart);
+    Seconds(3);
+    EXPECT_EQ(AdamAt(), Vec2(2, 1)) << "it waits for the cutscene";
+    EXPECT_FALSE(source->IsPlaying());
+
+    gm->isStartingCutscene = true;
+    const double t0 = world->time.time;
+    struct Case {
+        double at;  // seconds after the cutscene began
+        Vec2 where;
+        bool shown;
+        bool breathing;
+    };
+    // 1 s: the breath; 5 s: shown; 6 s: up; 8 s: right; 9 s: hidden and right, then right
+    // every half second; 10.5 s: shown for the last step.
+    const Case timetable[] = {
+        {0.9, {2, 1}, false, false}, {1.1, {2, 1}, false, true}, {4.9, {2, 1}, false, true},
+        {5.1, {2, 1}, true, true},   {6.4, {2, 2}, true, true},  {8.4, {3, 2}, true, true},
+        {9.4, {4, 2}, false, true},  {9.9, {5, 2}, false, true}, {10.4, {6, 2}, false, true},
+        {10.9, {7, 2}, true, true},
+    };
+    for (const Case& c : timetable) {
+        Seconds(t0 + c.at - world->time.time);
+        EXPECT_EQ(AdamAt(), c.where) << c.at;
+        EXPECT_EQ(sprite->Enabled(), c.shown) << c.at;
+        EXPECT_EQ(source->IsPlaying(), c.breathing) << c.at;
+        EXPECT_EQ(gm->isStartingCutscene, c.at < 9) << c.at;
+    }
+    EXPECT_EQ(source->clip.name, "stalker_breath_loop");
+    EXPECT_TRUE(source->loop);
+    Seconds(0.3);
+    EXPECT_TRUE(adam->isGivingHeadStart) << "Mark is 6.7 tiles off: it waits on";
+    EXPECT_FALSE(adam->SawMark);
+    PlaceMark({7, 3});  // one tile: too close to wait
+    world->StepFrames(2);
+    EXPECT_FALSE(adam->isGivingHeadStart);
+    EXPECT_TRUE(adam->isBacktracking) << "it goes back along its own steps";
+    EXPECT_TRUE(adam->isSearching);
+    EXPECT_FALSE(adam->SawMark);
+}
+
+TEST_F(Stalker, TheFreeGamesEntranceGrowsItTowardTheCameraThenItHuntsAsIfItHadSeenHim) {
+    Load({"GameManager.isFreeGame=true"});
+    BuildRoom({0, 0}, ROOM);
+    PlaceMark({1, 5});
+    Release({3, 5});
+    adam->isGivingHeadStart = true;  // as when it was made: the entrance lets it go
+    adam->isWaitingToMove = true;    // no turns: only the entrance moves it
+    auto* sprite = adam->gameObject().GetComponent<engine::SpriteRenderer>();
+    sprite->SetEnabled(false);  // the floor hides it until the top door shows it
+    adam->StartCoroutine(adam->StartFreeCinematic());
+    gm->isStartingFreeGameCinematic = true;
+    Seconds(1);
+    EXPECT_FALSE(adam->isStartFreeCinematic) << "not before it is shown";
+    EXPECT_FLOAT_EQ(adam->backgoundSoundVolume, 0);
+
+    sprite->SetEnabled(true);
+    world->StepFrames(1);
+    const double t0 = world->time.time;
+    EXPECT_TRUE(adam->isStartFreeCinematic);
+    EXPECT_FLOAT_EQ(game::SoundManager::instance->backgroundVolume, 0.5f);
+    world->StepFrames(10);
+    EXPECT_NEAR(adam->backgoundSoundVolume, 0.1f, 0.011f) << "louder by a hundredth a frame";
+
+    struct Case {
+        double at;
+        Vec2 where;
+        float scale;
+    };
+    const Case entrance[] = {{2.9, {3, 5}, 1},
+                             {3.1, {3, 4}, 1.5f},
+                             {3.3, {4, 4}, 2},
+                             {3.5, {5, 4}, 2.5f},
+                             {3.7, {6, 4}, 1}};
+    for (const Case& c : entrance) {
+        Seconds(t0 + c.at - world->time.time);
+        Until([this] { return !adam->isMoving; }, 20);
+        EXPECT_EQ(AdamAt(), c.where) << c.at;
+        EXPECT_FLOAT_EQ(adam->gameObject().LocalScale().x, c.scale) << c.at;
+        EXPECT_FLOAT_EQ(adam->gameObject().LocalScale().y, c.scale) << c.at;
+    }
+    EXPECT_FALSE(adam->isStartFreeCinematic);
+    auto* music = game::SoundManager::instance->backgroundSource;
+    EXPECT_EQ(music->clip.name, "music_low_strings") << "after the old background faded out";
+    EXPECT_TRUE(music->loop);
+    EXPECT_TRUE(adam->isGivingHeadStart) << "Mark is five tiles off: it waits";
+    PlaceMark({6, 5});
+    world->StepFrames(2);
+    EXPECT_FALSE(adam->isGivingHeadStart);
+    EXPECT_TRUE(adam->SawMark) << "the free game's stalker starts out as if it had seen him";
+    EXPECT_TRUE(adam->isBacktracking);
+}
+
 // ---------------------------------------------------------------- the shared clock, the walk back
 
 TEST_F(Stalker, TheSharedClockEndsTheWaitsOnceItHasRunPastTheirLimits) {

@@ -96,46 +96,50 @@ def finish(c):
     return c
 
 
-# The stalker: a tall gaunt man, arms past his knees. Drawn by hand; the frames move his head,
-# his arms and the wisps of his hem.
+# The stalker: a tall gaunt man, arms past his knees, lank black hair down both sides of a
+# narrow face, eyes that are holes with a red point deep inside, a mouth hanging open and
+# blood down his chest and on his hands. Drawn by hand; the frames move his head, his arms and
+# the wisps of his hem. On a phone he is some twenty pixels tall, so he is read by his
+# silhouette and those few marks: the dark hair framing the pale face, the two red points, the
+# black gash of the mouth, the red hands.
 ADAM_HEAD = art("""
     ................
-    ......KKKK......
-    .....KWwwwK.....
-    ....KWwwwwvK....
-    ....KwEEwEEK....
-    ....KwEEvEEK....
-    ....KVwwwwVK....
-    ....KwwmmwvK....
-    .....KwmmvK.....
-    ......KwvK......
+    ....KKKKKKKK....
+    ...KhhhhhhhhK...
+    ..KhhhWwwwhhhK..
+    ..KhhEEwwEEvhK..
+    ..KhhErwwrEvhK..
+    ..KhhVwwwwVvhK..
+    ..KhhwwEEwwvhK..
+    ..KhKwwEEwvKhK..
+    ..KhHKwEEvKHhK..
 """)
 
 ADAM_BODY = art("""
-    ....KKWwwvKK....
-    ...KWwwwwwwvK...
-    ..KvKWwwwwvKvK..
-    ..KvKwwwwwvKvK..
-    ..KvKwwwwwvKvK..
-    ..KvKWwwwwvKvK..
-    ..KvKwwwwwvKvK..
-    ..KvKwwwwwvKvK..
-    .KVVKWwwwwvKVVK.
-    .KVKKwwwwwvKKVK.
-    ..K.KwzwwzvK.K..
-    ....KzwzwzzK....
+    ..KhKWwwwwvKhK..
+    .KvKWwwwwwwvKvK.
+    .KvKwwvwwvwwKvK.
+    .KvKWwwBBwwvKvK.
+    .KvKwwvBBvwvKvK.
+    .KvKWwwwBwwvKvK.
+    .KvKwwwwwwwvKvK.
+    .KvKWwwwwwwvKvK.
+    .KVKKwwwwwwvKVK.
+    KBVKKwwwwwvKKVBK
+    KBKBKwzwwzvKBKBK
+    .K.K.KzwzwzK.K.K
 """)
 
 ADAM_REACH = art("""
-    .KK.KKWwwvKK.KK.
+    KBK.KhWwwvhK.KBK
     KVVKWwwwwwwvKVVK
-    .KvvvWwwwwvvvvK.
-    ..KKKwwwwwvKKK..
+    .KvvvWwvwvwvvvK.
+    ..KKKwwBBwvKKK..
+    ....KWwBBwvK....
+    ....KwwwBwvK....
     ....KWwwwwvK....
     ....KwwwwwvK....
-    ....KwwwwwvK....
     ....KWwwwwvK....
-    ....KwwwwwvK....
     ....KwwwwwvK....
     ....KwzwwzvK....
     ....KzwzwzzK....
@@ -167,7 +171,7 @@ def adam(pose, frame=0):
         c.blit(ADAM_HEAD, (-1, 0, 1)[frame % 3] if pose == "search" else 0, 0)
         c.blit(ADAM_REACH if pose == "chase" else ADAM_BODY, 0, 10)
         if pose == "chase":
-            c.set(6, 5, "r")
+            c.set(6, 5, "R")
             c.set(9, 5, "R" if frame else "r")
             if frame:  # the hands close
                 c.set(0, 11, "K")
@@ -390,7 +394,9 @@ def add_all(lib):
         lib.draw(f"AdamAttack{i}", adam("attack", i - 1), P, pivot=PIVOT)
         lib.draw(f"AdamKillingGhost{i}", adam("grab", i - 1), P, pivot=PIVOT)
     lib.derive("Adam Searching", "AdamSearching1")
-    lib.draw("AdamJumpScare", jump_scare(), P)
+    # 64 pixels in the 1.5 units of his standing frames (and on the same pivot): the game over
+    # scales him to fill the view by the frame he dies in, and the face then fills it whole.
+    lib.draw("AdamJumpScare", jump_scare(), P, ppu=64 / 1.5, pivot=PIVOT)
     lib.derive("Adam_Ending", "AdamChasing1", palette=lib.shared("ghostEnding", {"base": "ghost", **ENDING}))
     lib.derive("AdamEndingAttack", "AdamAttack1", palette=lib.shared("ghostEnding", {"base": "ghost", **ENDING}))
     lib.draw("AdamEndingJumpScare", jump_scare(bloody=True), P)

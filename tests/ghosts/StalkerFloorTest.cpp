@@ -1,0 +1,173 @@
+// The stalker on a floor the floor generator built, with Mark walking through its real doors:
+// following him into the next room, the blood it left hidden when the room is taken down, its
+// openings as the floor scene starts them.
+#include <algorithm>
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "ghosts/StalkerKit.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using stalker_kit::StalkerScene;
+
+namespace {
+
+// Story floor of seed "abc": the starting bedroom (12, 16) to (15, 19), Mark on (14, 17) and the
+// stalker on its bottom door (14, 16); below that door the hallway (12, 8) to (17, 10), whose
+// top door (14, 10) is where he arrives, with the floor (13, 9) to (16, 9).
+const std::vector<std::string> STORY{"GameManager.GameSeed=\"abc\""};
+
+class StalkerFloor : public StalkerScene {
+protected:
+    void SetUp() override { Load(STORY); }
+
+    // Keeps the stalker as its opening left it (hidden, held) but with no routine running, so
+    // the test decides when it starts its turns.
+    void Hold() {
+        adam->StopAllCoroutines();
+        adam->isGivingHeadStart = true;
+    }
+    // Mark takes one step as the player would, with the arrow key held until it is done (his
+    // own steps clear what the furniture in front of him locked), and the frames run until he
+    // stands still and any room change is over.
+    bool Walk(int x, int y) {
+        const engine::KeyCode key = x > 0   ? engine::KeyCode::RightArrow
+                                    : x < 0 ? engine::KeyCode::LeftArrow
+                                    : y > 0 ? engine::KeyCode::UpArrow
+                                            : engine::KeyCode::DownArrow;
+        const int before = mark->current_movement_history;
+        engine::Input::Of(*world).PressKey(key);
+        for (int i = 0; i < 120 && mark->current_movement_history == before; ++i)
+            world->StepFrames(1);
+        engine::Input::Of(*world).ReleaseKey(key);
+        if (mark->current_movement_history == before) return false;
+        // Standing on a door, he starts the room change within a few frames.
+        for (int i = 0; i < 6 && !mark->changingRoom; ++i) world->StepFrames(1);
+        for (int i = 0; i < 120 && (mark->changingRoom || mark->isMoving || mark->isForceMoving);
+             ++i)
+            world->StepFrames(1);
+        return true;
+    }
+    template <class F>
+    int Until(F done, int limit = 1200) {
+        int frames = 0;
+        while (!done() && frames < limit) {
+            world->StepFrames(1);
+            ++frames;
+        }
+        return frames;
+    }
+    float Alpha() const {
+        return adam->gameObject().GetComponent<engine::SpriteRenderer>()->color.a;
+    }
+    bool Shown() const {
+        return adam->gameObject().GetComponent<engine::SpriteRenderer>()->Enabled();
+    }
+};
+
+TEST_F(StalkerFloor, ItFollowsMarkThroughTheDoorIntoTheNextRoomAppearsAndKillsHim) {
+    ASSERT_EQ(MarkAt(), Vec2(14, 17));
+    ASSERT_EQ(AdamAt(), Vec2(14, 16));
+    Hold();
+    // A blood spot it left in the starting bedroom, shown by the floor under it.
+    adam->bloodSpotDropPercentChance = 100;
+    Place({13, 17});
+    adam->CreateBloodSpot();
+    Place({14, 16});
+    ASSERT_EQ(adam->bloodSpots.size(), 1u);
+    auto* blood = adam->bloodSpots[0]->GetComponent<engine::SpriteRenderer>();
+    world->StepFrames(3);
+    ASSERT_GT(blood->color.a, 0) << "the bedroom's floor shows it";
+    adam->bloodSpotDropPercentChance = 0;
+
+    std::vector<std::string> hits;
+    std::vector<Vec2> walked;
+    std::string gameOverText;
+    engine::trace::ScopedSink sink([&](std::string_view e, const engine::Json& f) {
+        if (e == "damage") hits.push_back("damage by " + f["by"].get<std::string>());
+        if (e == "game_over") hits.push_back("game over by " + f["attacker"].get<std::string>());
+        if (e == "game_over") gameOverText = f["text"].get<std::string>();
+        if (e == "step" && f["who"] == "Adam_Searching")
+            walked.push_back({f["to"][0].get<float>(), f["to"][1].get<float>()});
+    });
+    ASSERT_TRUE(Walk(0, -1)) << "onto the bedroom's bottom door";
+    ASSERT_EQ(board->current_screen_start, Vec2(12, 8)) << "he is in the hallway";
+    ASSERT_EQ(MarkAt(), Vec2(14, 10));
+    EXPECT_EQ(blood->color.a, 0) << "the bedroom was taken down and its blood with it";
+    ASSERT_TRUE(Walk(0, -1));
+    ASSERT_TRUE(Walk(1, 0));
+    ASSERT_TRUE(Walk(1, 0));  // he stands on (16, 9)
+
+    // Only now the stalker takes up his trail, from the bedroom.
+    adam->gameObject().GetComponent<engine::SpriteRenderer>()->SetEnabled(true);
+    if (adam->boxCollider) adam->boxCollider->SetEnabled(true);
+    adam->isGivingHeadStart = false;
+    bool seenInTheBedroom = false;
+    const int frames = Until([&] {
+        const Vec2 at = AdamAt();
+        if (at.y >= 16 && Alpha() > 0 && adam->current_follow > 0) seenInTheBedroom = true;
+        return at.y <= 10;
+    });
+    ASSERT_LT(frames, 1200) << "it never came through the door";
+    EXPECT_FALSE(seenInTheBedroom) << "it walks his trail through the empty bedroom unseen";
+    EXPECT_EQ(AdamAt(), Vec2(14, 10)) << "it arrives on the door he arrived on";
+    EXPECT_EQ(board->current_screen_start, Vec2(12, 8)) << "the floor stayed where he is";
+    world->StepFrames(3);
+    EXPECT_EQ(Alpha(), 1) << "the hallway's floor shows it again";
+    EXPECT_TRUE(Shown());
+
+    // Two tiles away in a straight row it sees him, waits its head start and runs him down.
+    Until([this] { return gm->isGameOver; }, 60 * 10);
+    EXPECT_TRUE(mark->IsDead());
+    EXPECT_TRUE(adam->isJumpScaring);
+    EXPECT_EQ(hits, (std::vector<std::string>{"damage by Adam_Searching",
+                                              "game over by Adam_Searching"}));
+    const auto& lines = adam->GameOverText;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& l) {
+                                return gameOverText.size() >= l.size() &&
+                                       gameOverText.compare(gameOverText.size() - l.size(),
+                                                            l.size(), l) == 0;
+                            }))
+        << "one of the stalker's own lines: " << gameOverText;
+    EXPECT_EQ(walked, (std::vector<Vec2>{{14, 16}, {14, 10}, {14, 9}, {15, 9}}))
+        << "his first trail point, his door crossing, then the chase to his side";
+}
+
+TEST_F(StalkerFloor, OnALaterFloorItStaysAwayWhileMarkIsNearThenAppearsAndBreathes) {
+    // The opening is over: the next floor's stalker takes the plain story start.
+    gm->isDoorStuck = false;
+    world->LoadSceneNow("floor");
+    gm->doingSetup = false;
+    GameObject* m = world->FindWithTag("Player");
+    ASSERT_NE(m, nullptr);
+    mark = m->GetComponent<game::Player>();
+    ASSERT_TRUE(board->ghostFollower);
+    adam = board->ghostFollower->GetComponent<game::Adam_Searching>();
+    ASSERT_NE(adam, nullptr);
+    auto* source = adam->gameObject().GetComponent<engine::AudioSource>();
+    const Vec2 start = AdamAt();
+    ASSERT_LT((MarkAt() - start).Length(), 8) << "the floor puts it near him";
+
+    world->StepFrames(1);
+    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(adam->boxCollider->Enabled());
+    EXPECT_TRUE(adam->isGivingHeadStart);
+    EXPECT_FALSE(source->IsPlaying());
+    Seconds(14.5);
+    EXPECT_FALSE(Shown()) << "three rounds of 5 s with him near";
+    // He goes far off (as if down the floor); the round under way ends at 15 s.
+    PlaceMark({start.x + 9, start.y - 9});
+    Seconds(0.6);
+    EXPECT_TRUE(Shown());
+    EXPECT_TRUE(adam->boxCollider->Enabled());
+    EXPECT_FALSE(adam->isGivingHeadStart);
+    EXPECT_EQ(source->clip.name, "stalker_breath_loop");
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_TRUE(source->loop);
+}
+
+}  // namespace
