@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -142,6 +143,11 @@ int RunGame(const Options& options, const engine::Assets& assets) {
     world.LoadSceneNow(FirstScene(assets));
     engine::Log("Playing " + world.ActiveScene());
 
+    // Whoever launched the game may ask (VESPERHOLT_REPORT_FIRST_FRAME=1) to hear on stdout when
+    // the first frame is on screen: the start-up benchmark times the whole launch with it.
+    const char* report = std::getenv("VESPERHOLT_REPORT_FIRST_FRAME");
+    bool firstFrameToReport = report && std::string(report) == "1";
+
     std::uint64_t last = SDL_GetPerformanceCounter();
     for (;;) {
         const std::uint64_t frameStart = SDL_GetPerformanceCounter();
@@ -157,6 +163,11 @@ int RunGame(const Options& options, const engine::Assets& assets) {
                               events.fullscreenToggled);
 
         world.Step(dt);
+        if (firstFrameToReport) {
+            firstFrameToReport = false;
+            std::puts("first frame");
+            std::fflush(stdout);
+        }
         if (world.app.quitRequested) break;
 
         // Without vsync (or away, when nothing needs showing quickly) the loop keeps its own pace.
