@@ -234,7 +234,9 @@ public:
 
     std::size_t Quads() const { return quads_.size(); }
 
-    void Draw() {
+    // `lightsMoved`: the light map is painted again, as the engine does when a light or the
+    // camera moved; otherwise the map painted last is drawn over again.
+    void Draw(bool lightsMoved) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -255,6 +257,15 @@ public:
         }
         if (additive) SDL_SetTextureBlendMode(atlas_.get(), SDL_BLENDMODE_BLEND);
         // The light map: cleared to what the darkness leaves, each light added, multiplied over.
+        if (lightsMoved || !mapPainted_) PaintMap();
+        SDL_RenderCopy(renderer_, map_.get(), nullptr, nullptr);
+        for (const Text& t : texts_) SDL_RenderCopyF(renderer_, t.texture.get(), nullptr, &t.dst);
+        SDL_RenderPresent(renderer_);
+    }
+
+private:
+    void PaintMap() {
+        mapPainted_ = true;
         SDL_SetRenderTarget(renderer_, map_.get());
         const Uint8 left = static_cast<Uint8>(255 * (1 - lighting_.darkness));
         SDL_SetRenderDrawColor(renderer_, left, left, left, 255);
@@ -287,12 +298,8 @@ public:
                                indices.data(), static_cast<int>(indices.size()));
         }
         SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, map_.get(), nullptr, nullptr);
-        for (const Text& t : texts_) SDL_RenderCopyF(renderer_, t.texture.get(), nullptr, &t.dst);
-        SDL_RenderPresent(renderer_);
     }
 
-private:
     struct Quad {
         SDL_Rect src;
         SDL_FRect dst;
@@ -306,6 +313,7 @@ private:
     SDL_Renderer* renderer_;
     engine::LightingFrame lighting_;
     int divisor_ = 2;
+    bool mapPainted_ = false;
     engine::TexturePtr atlas_, gradient_, map_;
     std::vector<Quad> quads_;
     std::vector<Text> texts_;
@@ -340,8 +348,11 @@ void BM_EmptyFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 // Each iteration paints an empty frame, a room frame and the raw frame and times each, so the
-// medians (and their ratios) come from the same run on the same machine.
+// medians (and their ratios) come from the same run on the same machine. With the argument 1
+// Mark (and so his torch and view) moves a pixel every frame, as while he walks, and both
+// frames paint the light map again each time; with 0 he stands still and neither does.
 void RoomFrames(benchmark::State& state, SDL_Renderer* renderer, const std::string& label) {
+    const bool walking = state.range(0) != 0;
     auto raw = RecordRaw(renderer);
     engine::World world(RoomAssets());
     FurnishRoom(world);
@@ -354,7 +365,9 @@ void RoomFrames(benchmark::State& state, SDL_Renderer* renderer, const std::stri
     engine::SdlRenderBackend* sdl = backend.get();
     engine::RenderSystem::Of(world)->SetBackend(std::move(backend));
     world.StepFrames(2);  // textures uploaded, texts laid out
-    for (int i = 0; i < 2; ++i) raw->Draw();
+    for (int i = 0; i < 2; ++i) raw->Draw(true);
+    engine::GameObject* mark = world.Find("BenchMark");
+    int frame = 0;
     std::vector<double> empty, room, rawTimes;
     using Clock = std::chrono::steady_clock;
     const auto ms = [](Clock::time_point from, Clock::time_point to) {
@@ -364,10 +377,14 @@ void RoomFrames(benchmark::State& state, SDL_Renderer* renderer, const std::stri
         const auto a = Clock::now();
         sdl->BeginFrame({0, 0, 0, 1}, WIDTH, HEIGHT);
         sdl->EndFrame();
+        if (walking && mark) {
+            const engine::Vec3 at = mark->Position();
+            mark->SetPosition({at.x + ((frame++ & 1) ? -1.0f : 1.0f) / 16, at.y, at.z});
+        }
         const auto b = Clock::now();
         world.Step(1.0f / 60.0f);
         const auto c = Clock::now();
-        raw->Draw();
+        raw->Draw(walking);
         const auto d = Clock::now();
         empty.push_back(ms(a, b));
         room.push_back(ms(b, c));
@@ -379,7 +396,8 @@ void RoomFrames(benchmark::State& state, SDL_Renderer* renderer, const std::stri
     state.counters["raw_ms"] = w;
     state.counters["room_over_empty"] = e > 0 ? r / e : 0;
     state.counters["room_over_raw"] = w > 0 ? r / w : 0;
-    state.SetLabel(label + ", " + std::to_string(world.ObjectCount()) + " objects, " +
+    state.SetLabel(label + (walking ? ", Mark walking" : ", Mark standing") + ", " +
+                   std::to_string(world.ObjectCount()) + " objects, " +
                    std::to_string(raw->Quads()) + " raw quads; the time is all three frames");
     engine::RenderSystem::Of(world)->SetBackend(nullptr);
 }
@@ -388,7 +406,7 @@ void BM_FurnishedRoomFrame(benchmark::State& state) {
     Target target;
     RoomFrames(state, target.Renderer(), "software renderer");
 }
-BENCHMARK(BM_FurnishedRoomFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FurnishedRoomFrame)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 // The same in a real window with the system's renderer (a GPU where there is one), vsync off.
 // Skipped where there is no display.
@@ -411,7 +429,7 @@ void BM_FurnishedRoomFrameInWindow(benchmark::State& state) {
     SDL_GetRendererInfo(window.Renderer(), &info);
     RoomFrames(state, window.Renderer(), std::string(info.name) + " renderer in a window");
 }
-BENCHMARK(BM_FurnishedRoomFrameInWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FurnishedRoomFrameInWindow)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 // From nothing to the first frame of the game's first scene: the data loaded and checked, the
 // world made, the scene loaded and one frame drawn.

@@ -107,15 +107,17 @@ int RunGame(const Options& options, const engine::Assets& assets) {
         return 1;
     }
 
-    // Every clip is made on a helper thread while the first scene starts, so the first time a
-    // sound plays it does not wait for its synthesis.
-    std::jthread synth;
-    if (const auto* sounds = assets.Library<engine::SoundLibrary>())
-        synth = std::jthread([sounds] { sounds->SynthesizeAll(); });
-
     SeedFromClock();
     AudioDevice audioDevice;
     engine::World world(assets);
+    // Every clip is made on a helper thread while the first scene starts, so the first time a
+    // sound plays it does not wait for its synthesis. Without a sound device nothing would ever
+    // read them: making them then only filled memory with samples no one hears.
+    std::jthread synth;
+    const auto* sounds = assets.Library<engine::SoundLibrary>();
+    const auto* audio = world.GetSystem<engine::AudioSystem>();
+    if (sounds && audio && audio->Backend().TakesSamples())
+        synth = std::jthread([sounds] { sounds->SynthesizeAll(); });
     // The longest runs are kept in the user's data folder, beside the settings.
     world.AddSystem<platform::PrefStoreService>(folder);
     if (!ApplyFieldOverrides(world, options, &error)) {
