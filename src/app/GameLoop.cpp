@@ -130,6 +130,7 @@ int RunGame(const Options& options, const engine::Assets& assets) {
         engine::Log("vesperholt: " + error);
         return 1;
     }
+    engine::SdlRenderBackend* painter = backend.get();
     render->SetBackend(std::move(backend));
     render->debugDrawing = options.debug;
     ApplyVolumes(world, saved);
@@ -159,6 +160,7 @@ int RunGame(const Options& options, const engine::Assets& assets) {
         const engine::WindowEvents events = window.Pump(world);
         if (events.quit) break;
         if (events.focusChanged) focus.SetFocused(world, events.focused);
+        if (events.targetsLost) painter->TargetsLost();
         int w = 0, h = 0;
         window.WindowSize(&w, &h);
         windowSettings.Update(seconds(frameStart), w, h, window.Fullscreen(),

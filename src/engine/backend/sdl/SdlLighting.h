@@ -30,6 +30,9 @@ public:
     // Makes the light map for a view of `width` x `height` now, instead of at the first dark
     // frame.
     void Prepare(int width, int height);
+    // The kept map is painted again at the next dark frame (its pixels were lost with the
+    // renderer's target textures).
+    void Forget() { painted_.reset(); }
     // False when the renderer cannot draw into textures; the world then stays undarkened.
     bool Available() const { return available_; }
 

@@ -270,6 +270,10 @@ void SdlRenderBackend::DrawLighting(const LightingFrame& lighting) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void SdlRenderBackend::TargetsLost() {
+    lighting_->Forget();
+}
+
 void SdlRenderBackend::Prepare(const std::vector<const Sprite*>& sprites, int width, int height) {
     // One page big enough for them all (with room for shelves not packing tight), so the whole
     // library is one texture.

@@ -46,6 +46,10 @@ public:
     // the light map for a frame of that size.
     void Prepare(const std::vector<const Sprite*>& sprites, int width, int height) override;
 
+    // The renderer lost its target textures' pixels (a device reset): the kept light map is
+    // painted again at the next dark frame.
+    void TargetsLost();
+
     // Frames begun; the glitch material's pattern is drawn from it, so one frame looks the same
     // however often it is painted.
     std::uint64_t FrameCount() const { return frames_; }
