@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -106,15 +107,17 @@ int RunGame(const Options& options, const engine::Assets& assets) {
         return 1;
     }
 
-    // Every clip is made on a helper thread while the first scene starts, so the first time a
-    // sound plays it does not wait for its synthesis.
-    std::jthread synth;
-    if (const auto* sounds = assets.Library<engine::SoundLibrary>())
-        synth = std::jthread([sounds] { sounds->SynthesizeAll(); });
-
     SeedFromClock();
     AudioDevice audioDevice;
     engine::World world(assets);
+    // Every clip is made on a helper thread while the first scene starts, so the first time a
+    // sound plays it does not wait for its synthesis. Without a sound device nothing would ever
+    // read them: making them then only filled memory with samples no one hears.
+    std::jthread synth;
+    const auto* sounds = assets.Library<engine::SoundLibrary>();
+    const auto* audio = world.GetSystem<engine::AudioSystem>();
+    if (sounds && audio && audio->Backend().TakesSamples())
+        synth = std::jthread([sounds] { sounds->SynthesizeAll(); });
     // The longest runs are kept in the user's data folder, beside the settings.
     world.AddSystem<platform::PrefStoreService>(folder);
     if (!ApplyFieldOverrides(world, options, &error)) {
@@ -127,6 +130,7 @@ int RunGame(const Options& options, const engine::Assets& assets) {
         engine::Log("vesperholt: " + error);
         return 1;
     }
+    engine::SdlRenderBackend* painter = backend.get();
     render->SetBackend(std::move(backend));
     render->debugDrawing = options.debug;
     ApplyVolumes(world, saved);
@@ -142,6 +146,11 @@ int RunGame(const Options& options, const engine::Assets& assets) {
     world.LoadSceneNow(FirstScene(assets));
     engine::Log("Playing " + world.ActiveScene());
 
+    // Whoever launched the game may ask (VESPERHOLT_REPORT_FIRST_FRAME=1) to hear on stdout when
+    // the first frame is on screen: the start-up benchmark times the whole launch with it.
+    const char* report = std::getenv("VESPERHOLT_REPORT_FIRST_FRAME");
+    bool firstFrameToReport = report && std::string(report) == "1";
+
     std::uint64_t last = SDL_GetPerformanceCounter();
     for (;;) {
         const std::uint64_t frameStart = SDL_GetPerformanceCounter();
@@ -151,12 +160,18 @@ int RunGame(const Options& options, const engine::Assets& assets) {
         const engine::WindowEvents events = window.Pump(world);
         if (events.quit) break;
         if (events.focusChanged) focus.SetFocused(world, events.focused);
+        if (events.targetsLost) painter->TargetsLost();
         int w = 0, h = 0;
         window.WindowSize(&w, &h);
         windowSettings.Update(seconds(frameStart), w, h, window.Fullscreen(),
                               events.fullscreenToggled);
 
         world.Step(dt);
+        if (firstFrameToReport) {
+            firstFrameToReport = false;
+            std::puts("first frame");
+            std::fflush(stdout);
+        }
         if (world.app.quitRequested) break;
 
         // Without vsync (or away, when nothing needs showing quickly) the loop keeps its own pace.

@@ -137,7 +137,12 @@ std::string WhyNoStepIn(const FloorWorld& f, char side) {
                                         : "LeftDoor";
     const Vec2 p = f.PlayerPosition();
     auto at = [](Vec2 v) {
-        return "(" + std::to_string(int(v.x)) + ", " + std::to_string(int(v.y)) + ")";
+        // Built up in steps: GCC 12's -Wrestrict misreads "(" + std::string&& at -O3.
+        std::string text = "(";
+        text += std::to_string(int(v.x));
+        text += ", ";
+        text += std::to_string(int(v.y));
+        return text + ")";
     };
     const game::tile* door = b.savedStaticObjects.Get(int(p.x), int(p.y));
     if (p.x < 0 || p.y < 0 || !door)

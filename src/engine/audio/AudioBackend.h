@@ -21,6 +21,8 @@ public:
 
     // Takes the clip's samples; called once per clip, which outlives its id.
     virtual ClipId UploadClip(const AudioClip& clip) = 0;
+    // False for a device that only keeps time: it never reads a sample, so none need making.
+    virtual bool TakesSamples() const { return true; }
 
     virtual VoiceId CreateVoice() = 0;
     virtual void DestroyVoice(VoiceId voice) = 0;

@@ -133,7 +133,10 @@ void SoundLibrary::SynthesizeAll() const {
     auto work = [&] {
         for (std::size_t i = next++; i < all.size(); i = next++) all[i]->Samples();
     };
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    // A few threads, not one a core: this runs beside the first scene's start, which must not
+    // wait for a core, and each thread's synthesis holds its own large buffers (and its own
+    // allocator arena) at once.
+    unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, MAX_SYNTH_THREADS);
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads && t < all.size(); ++t) pool.emplace_back(work);
     work();

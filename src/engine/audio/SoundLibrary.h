@@ -84,6 +84,7 @@ public:
     // Makes every clip's samples now, on a few threads, so no first play waits for them. For a
     // device backend at start-up; headless runs never need samples.
     void SynthesizeAll() const;
+    static constexpr unsigned MAX_SYNTH_THREADS = 3;
 
 private:
     void Build(const std::vector<std::pair<std::string, Json>>& files);

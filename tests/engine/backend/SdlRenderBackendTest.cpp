@@ -114,6 +114,43 @@ TEST_F(SdlBackend, PrepareUploadsEveryTextureBeforeAnyIsDrawn) {
     EXPECT_TRUE(Near(screen.At(20, 20), 255, 255, 255)) << "and draws with what was made";
 }
 
+TEST_F(SdlBackend, SpritesShareAnAtlasWithoutBleedingIntoEachOther) {
+    // Side by side in one page, each stretched far beyond its size: its edges show its own colour.
+    const Sprite red = MakeSprite("Red", 3, 3, std::vector<std::uint32_t>(9, RED));
+    const Sprite green = MakeSprite("Green", 3, 3, std::vector<std::uint32_t>(9, GREEN));
+    const Sprite blue = MakeSprite("Blue", 2, 5, std::vector<std::uint32_t>(10, BLUE));
+    screen.Backend().Prepare({&red, &green, &blue}, 160, 120);
+    EXPECT_EQ(screen.Backend().AtlasPages(), 1u);
+    Begin();
+    screen.Backend().DrawSprite(red, SpriteItem(red, {{0, 0}, {75, 75}}));
+    DrawItem mirrored = SpriteItem(green, {{80, 0}, {155, 75}});
+    mirrored.flipX = true;
+    screen.Backend().DrawSprite(green, mirrored);
+    screen.Backend().DrawSprite(blue, SpriteItem(blue, {{0, 80}, {155, 120}}));
+    End();
+    for (int x : {0, 37, 74}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(Near(screen.At(x, 1), 255, 0, 0));
+        EXPECT_TRUE(Near(screen.At(x, 74), 255, 0, 0));
+        EXPECT_TRUE(Near(screen.At(x + 80, 1), 0, 255, 0));
+        EXPECT_TRUE(Near(screen.At(x + 80, 74), 0, 255, 0));
+    }
+    EXPECT_TRUE(Near(screen.At(0, 81), 0, 0, 255));
+    EXPECT_TRUE(Near(screen.At(154, 119), 0, 0, 255));
+    EXPECT_TRUE(Near(screen.At(77, 40), 26, 26, 26)) << "the gap between them stays clear";
+
+    // Too big for any page: a texture of its own, drawn all the same.
+    const Sprite wide = MakeSprite("Wide", 2100, 1, std::vector<std::uint32_t>(2100, WHITE));
+    // A sprite made again at a new size under its old name shows its new pixels.
+    const Sprite redAgain = MakeSprite("Red", 2, 2, std::vector<std::uint32_t>(4, BLUE));
+    Begin();
+    screen.Backend().DrawSprite(wide, SpriteItem(wide, {{0, 0}, {160, 40}}));
+    screen.Backend().DrawSprite(redAgain, SpriteItem(redAgain, {{0, 80}, {40, 120}}));
+    End();
+    EXPECT_TRUE(Near(screen.At(80, 20), 255, 255, 255));
+    EXPECT_TRUE(Near(screen.At(20, 100), 0, 0, 255));
+}
+
 TEST_F(SdlBackend, RectanglesAndLines) {
     Begin();
     DrawItem filled;
@@ -290,6 +327,15 @@ TEST_F(SdlBackend, DarknessCoversTheWorldExceptWhereLightsReach) {
     EXPECT_LT(screen.At(120, 60).Brightness(), 10) << "darkness everywhere else";
     EXPECT_LT(screen.At(40, 100).Brightness(), 10);
     EXPECT_TRUE(Near(screen.At(155, 115), 0, 255, 0));
+
+    // The map is kept between frames: a light that moved is painted where it is now.
+    LightingFrame moved = round;
+    moved.lights[0].position = {120, 60};
+    lit(moved);
+    EXPECT_LT(screen.At(40, 60).Brightness(), 10) << "where the light was";
+    EXPECT_GT(screen.At(120, 60).Brightness(), 700) << "where it is";
+    lit(moved);
+    EXPECT_GT(screen.At(120, 60).Brightness(), 700) << "and stays there while it stands still";
 
     LightingFrame partial;
     partial.darkness = 0.75f;

@@ -14,6 +14,7 @@ namespace engine {
 class NullAudioBackend : public AudioBackend {
 public:
     ClipId UploadClip(const AudioClip& clip) override;
+    bool TakesSamples() const override { return false; }
     VoiceId CreateVoice() override;
     void DestroyVoice(VoiceId voice) override;
     void SetClip(VoiceId voice, ClipId clip) override;

@@ -26,6 +26,13 @@ float Falloff(float r) {
     return k * k;
 }
 
+bool SameLight(const ScreenLight& a, const ScreenLight& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.radius == b.radius &&
+           a.intensity == b.intensity && a.color.r == b.color.r && a.color.g == b.color.g &&
+           a.color.b == b.color.b && a.color.a == b.color.a && a.coneAngle == b.coneAngle &&
+           a.direction == b.direction;
+}
+
 }  // namespace
 
 SdlLighting::SdlLighting(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -68,6 +75,7 @@ bool SdlLighting::EnsureMap(int width, int height) {
     }
     mapW_ = width;
     mapH_ = height;
+    painted_.reset();
     SDL_SetTextureBlendMode(map_.get(), SDL_BLENDMODE_MOD);
     SDL_SetTextureScaleMode(map_.get(), SDL_ScaleModeLinear);
     return true;
@@ -84,6 +92,24 @@ void SdlLighting::Paint(const LightingFrame& frame, const SDL_Rect& viewport) {
     const int w = std::max(1, (viewport.w + divisor_ - 1) / divisor_);
     const int h = std::max(1, (viewport.h + divisor_ - 1) / divisor_);
     if (!EnsureMap(w, h)) return;
+    if (!MapHolds(frame, viewport)) Redraw(frame, viewport);
+    if (!available_) return;
+    SDL_RenderSetViewport(renderer_, &viewport);
+    SDL_Rect whole{0, 0, viewport.w, viewport.h};
+    SDL_RenderCopy(renderer_, map_.get(), nullptr, &whole);
+}
+
+bool SdlLighting::MapHolds(const LightingFrame& frame, const SDL_Rect& viewport) const {
+    if (!painted_ || painted_->darkness != frame.darkness || viewW_ != viewport.w ||
+        viewH_ != viewport.h || painted_->lights.size() != frame.lights.size())
+        return false;
+    for (std::size_t i = 0; i < frame.lights.size(); ++i)
+        if (!SameLight(painted_->lights[i], frame.lights[i])) return false;
+    return true;
+}
+
+void SdlLighting::Redraw(const LightingFrame& frame, const SDL_Rect& viewport) {
+    painted_.reset();
     if (SDL_SetRenderTarget(renderer_, map_.get()) != 0) {
         available_ = false;
         Log(std::string("Lighting: cannot draw into the light map: ") + SDL_GetError());
@@ -107,9 +133,9 @@ void SdlLighting::Paint(const LightingFrame& frame, const SDL_Rect& viewport) {
         }
     }
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetViewport(renderer_, &viewport);
-    SDL_Rect whole{0, 0, viewport.w, viewport.h};
-    SDL_RenderCopy(renderer_, map_.get(), nullptr, &whole);
+    painted_ = frame;
+    viewW_ = viewport.w;
+    viewH_ = viewport.h;
 }
 
 void SdlLighting::AddRound(const ScreenLight& light, float viewHeight) {

@@ -3,8 +3,12 @@
 // colour through a soft round gradient (a cone is a fan cut from the same gradient), and the map
 // is multiplied over the world. So darkness 0.8 leaves a fifth of the world's brightness in the
 // dark, and a full-intensity light shows the world as drawn at its centre, fading out to the
-// radius. The smaller map is drawn back with linear filtering, which softens it further.
+// radius. The smaller map is drawn back with linear filtering, which softens it further. The map
+// is kept between frames and painted again only when the darkness, a light or the view changed
+// (a light moving on screen is the camera or the light moving), so a still scene costs one copy.
 #pragma once
+
+#include <optional>
 
 #include "engine/backend/sdl/SdlHandles.h"
 #include "engine/render/Lighting.h"
@@ -26,11 +30,17 @@ public:
     // Makes the light map for a view of `width` x `height` now, instead of at the first dark
     // frame.
     void Prepare(int width, int height);
+    // The kept map is painted again at the next dark frame (its pixels were lost with the
+    // renderer's target textures).
+    void Forget() { painted_.reset(); }
     // False when the renderer cannot draw into textures; the world then stays undarkened.
     bool Available() const { return available_; }
 
 private:
     bool EnsureMap(int width, int height);
+    // True when the map already shows `frame` for this view.
+    bool MapHolds(const LightingFrame& frame, const SDL_Rect& viewport) const;
+    void Redraw(const LightingFrame& frame, const SDL_Rect& viewport);
     void AddRound(const ScreenLight& light, float viewHeight);
     void AddCone(const ScreenLight& light, float viewHeight);
 
@@ -39,6 +49,8 @@ private:
     TexturePtr map_;
     int mapW_ = 0, mapH_ = 0;
     int divisor_ = MAP_DIVISOR;
+    std::optional<LightingFrame> painted_;  // what the map shows, when it is current
+    int viewW_ = 0, viewH_ = 0;
     bool available_ = true;
 };
 

@@ -59,7 +59,12 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, bool present, FontFil
     : renderer_(renderer),
       present_(present),
       text_(std::make_unique<SdlText>(renderer, std::move(fonts))),
-      lighting_(std::make_unique<SdlLighting>(renderer)) {}
+      lighting_(std::make_unique<SdlLighting>(renderer)) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
+        info.max_texture_height > 0)
+        maxTexture_ = std::min({maxTexture_, info.max_texture_width, info.max_texture_height});
+}
 
 SdlRenderBackend::~SdlRenderBackend() = default;
 
@@ -95,32 +100,74 @@ void SdlRenderBackend::BeginFrame(Color clear, int width, int height) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-SDL_Texture* SdlRenderBackend::TextureFor(const Sprite& sprite) {
+bool SdlRenderBackend::Place(int w, int h, int pageSize, SDL_Texture** texture, SDL_Rect* at) {
+    const int pw = w + 2 * ATLAS_PADDING, ph = h + 2 * ATLAS_PADDING;
+    for (AtlasPage& page : pages_) {
+        int x = page.cursorX, y = page.shelfY, shelf = page.shelfH;
+        if (x + pw > page.size) {  // no room left on this shelf: the next one
+            y += shelf;
+            shelf = 0;
+            x = 0;
+        }
+        if (pw > page.size || y + std::max(shelf, ph) > page.size) continue;
+        *texture = page.texture.get();
+        *at = {x + ATLAS_PADDING, y + ATLAS_PADDING, w, h};
+        page.cursorX = x + pw;
+        page.shelfY = y;
+        page.shelfH = std::max(shelf, ph);
+        return true;
+    }
+    const int size = std::min(std::max(pageSize, std::max(pw, ph)), maxTexture_);
+    if (pw > size || ph > size) return false;
+    AtlasPage page;
+    page.size = size;
+    page.texture.reset(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size));
+    if (!page.texture) {
+        Log(std::string("Sprite atlas: no texture: ") + SDL_GetError());
+        return false;
+    }
+    // A static texture starts undefined: cleared, the padding is transparent.
+    std::vector<std::uint8_t> clear(
+        static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
+    SDL_UpdateTexture(page.texture.get(), nullptr, clear.data(), size * 4);
+    SDL_SetTextureBlendMode(page.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(page.texture.get(), SDL_ScaleModeNearest);
+    pages_.push_back(std::move(page));
+    return Place(w, h, pageSize, texture, at);
+}
+
+const SdlRenderBackend::SpriteTexture* SdlRenderBackend::TextureFor(const Sprite& sprite,
+                                                                    int pageSize) {
     auto it = textures_.find(sprite.name);
-    if (it != textures_.end() && it->second.w == sprite.width && it->second.h == sprite.height)
-        return it->second.texture.get();
+    if (it != textures_.end() && it->second.src.w == sprite.width &&
+        it->second.src.h == sprite.height)
+        return &it->second;
     if (sprite.width <= 0 || sprite.height <= 0 ||
         sprite.pixels.size() != static_cast<std::size_t>(sprite.width * sprite.height * 4))
         return nullptr;
     SpriteTexture t;
-    t.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+    if (!Place(sprite.width, sprite.height, pageSize, &t.texture, &t.src)) {
+        // Too big for any page: a texture of its own.
+        t.own.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                       sprite.width, sprite.height));
-    if (!t.texture) {
-        Log("Sprite " + sprite.name + ": no texture: " + SDL_GetError());
-        return nullptr;
+        if (!t.own) {
+            Log("Sprite " + sprite.name + ": no texture: " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t.own.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.own.get(), SDL_ScaleModeNearest);
+        t.texture = t.own.get();
+        t.src = {0, 0, sprite.width, sprite.height};
     }
-    SDL_UpdateTexture(t.texture.get(), nullptr, sprite.pixels.data(), sprite.width * 4);
-    SDL_SetTextureBlendMode(t.texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.texture.get(), SDL_ScaleModeNearest);
-    t.w = sprite.width;
-    t.h = sprite.height;
-    SDL_Texture* raw = t.texture.get();
-    textures_[sprite.name] = std::move(t);
-    return raw;
+    SDL_UpdateTexture(t.texture, &t.src, sprite.pixels.data(), sprite.width * 4);
+    SpriteTexture& kept = textures_[sprite.name];
+    kept = std::move(t);
+    return &kept;
 }
 
 void SdlRenderBackend::DrawSprite(const Sprite& sprite, const DrawItem& item) {
-    SDL_Texture* texture = TextureFor(sprite);
+    const SpriteTexture* texture = TextureFor(sprite);
     if (!texture) return;
     const SDL_FRect dst = ToSdl(item.screenRect);
     // Nothing of it can show: skip the work (the list still holds everything shown).
@@ -129,31 +176,33 @@ void SdlRenderBackend::DrawSprite(const Sprite& sprite, const DrawItem& item) {
         dst.y > static_cast<float>(viewport_.h) + reach || dst.y + dst.h < -reach)
         return;
     if (item.material == GLITCH) {
-        DrawGlitch(texture, sprite, item, dst);
+        DrawGlitch(*texture, sprite, item, dst);
     } else {
-        DrawPlain(texture, sprite, item, dst);
+        DrawPlain(*texture, item, dst);
     }
 }
 
-void SdlRenderBackend::DrawPlain(SDL_Texture* texture, const Sprite& /*sprite*/,
-                                 const DrawItem& item, const SDL_FRect& dst) {
+void SdlRenderBackend::DrawPlain(const SpriteTexture& t, const DrawItem& item,
+                                 const SDL_FRect& dst) {
+    SDL_Texture* texture = t.texture;
     SDL_SetTextureColorMod(texture, Channel(item.color.r), Channel(item.color.g),
                            Channel(item.color.b));
     SDL_SetTextureAlphaMod(texture, Channel(item.color.a));
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (item.rotation == 0 && !item.flipX && !item.flipY) {
-        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        SDL_RenderCopyF(renderer_, texture, &t.src, &dst);
         return;
     }
     // SDL turns clockwise on a y-down screen: the same turn as counter-clockwise with y up.
     SDL_FPoint centre{item.pivot.x * dst.w, (1 - item.pivot.y) * dst.h};
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -item.rotation, &centre, Flips(item));
+    SDL_RenderCopyExF(renderer_, texture, &t.src, &dst, -item.rotation, &centre, Flips(item));
 }
 
 // The glitch: the picture cut into bands that jump sideways, red and cyan ghosts split off it,
 // and a flicker. Drawn from the frame count and the object, so a frame repeats exactly.
-void SdlRenderBackend::DrawGlitch(SDL_Texture* texture, const Sprite& sprite, const DrawItem& item,
-                                  const SDL_FRect& dst) {
+void SdlRenderBackend::DrawGlitch(const SpriteTexture& t, const Sprite& sprite,
+                                  const DrawItem& item, const SDL_FRect& dst) {
+    SDL_Texture* texture = t.texture;
     Dice dice(Mix(frames_) ^ HashName(item.object) ^ HashName(sprite.name));
     float alpha = item.color.a * (0.55f + 0.45f * dice.Next());
     if (dice.Next() < 0.1f) alpha *= 0.35f;
@@ -174,7 +223,7 @@ void SdlRenderBackend::DrawGlitch(SDL_Texture* texture, const Sprite& sprite, co
         const float bottom = dst.h * static_cast<float>(r1) / static_cast<float>(sprite.height);
         // A mirrored picture shows its bottom rows in its top band.
         const int srcTop = item.flipY ? sprite.height - r1 : r0;
-        SDL_Rect src{0, srcTop, sprite.width, r1 - r0};
+        SDL_Rect src{t.src.x, t.src.y + srcTop, sprite.width, r1 - r0};
         SDL_FRect band{dst.x + shift, dst.y + top, dst.w, bottom - top};
         SDL_FPoint centre{pivot.x - shift, pivot.y - top};
         SDL_RenderCopyExF(renderer_, texture, &src, &band, angle, &centre, flip);
@@ -191,7 +240,7 @@ void SdlRenderBackend::DrawGlitch(SDL_Texture* texture, const Sprite& sprite, co
     for (const auto& g : ghosts) {
         SDL_SetTextureColorMod(texture, g.r, g.g, g.b);
         SDL_FRect at{dst.x + g.dx, dst.y, dst.w, dst.h};
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &at, angle, &pivot, flip);
+        SDL_RenderCopyExF(renderer_, texture, &t.src, &at, angle, &pivot, flip);
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
@@ -221,9 +270,27 @@ void SdlRenderBackend::DrawLighting(const LightingFrame& lighting) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void SdlRenderBackend::TargetsLost() {
+    lighting_->Forget();
+}
+
 void SdlRenderBackend::Prepare(const std::vector<const Sprite*>& sprites, int width, int height) {
+    // One page big enough for them all (with room for shelves not packing tight), so the whole
+    // library is one texture.
+    long long area = 0;
     for (const Sprite* s : sprites)
-        if (s) TextureFor(*s);
+        if (s && !textures_.count(s->name))
+            area += static_cast<long long>(s->width + 2 * ATLAS_PADDING) *
+                    (s->height + 2 * ATLAS_PADDING);
+    int size = ATLAS_MIN;
+    while (size < maxTexture_ && static_cast<long long>(size) * size < area * 3 / 2) size *= 2;
+    // Tallest first packs shelves tighter.
+    std::vector<const Sprite*> order;
+    for (const Sprite* s : sprites)
+        if (s) order.push_back(s);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Sprite* a, const Sprite* b) { return a->height > b->height; });
+    for (const Sprite* s : order) TextureFor(*s, size);
     lighting_->Prepare(width, height);
 }
 

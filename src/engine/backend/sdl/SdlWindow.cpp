@@ -212,6 +212,10 @@ WindowEvents SdlWindow::Pump(World& world) {
                         break;
                 }
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                out.targetsLost = true;
+                break;
             case SDL_KEYDOWN: {
                 SDL_Keycode k = e.key.keysym.sym;
                 bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;

@@ -22,6 +22,7 @@ struct WindowEvents {
     bool focused = true;             // whether the window has focus and is not minimised
     bool sizeChanged = false;        // the window was resized or went in or out of fullscreen
     bool fullscreenToggled = false;  // the player pressed F11 or Alt+Enter
+    bool targetsLost = false;        // the renderer dropped what its target textures held
 };
 
 struct WindowOptions {
