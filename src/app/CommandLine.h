@@ -5,6 +5,7 @@
 //              [--set Component.field=value]... [--check-data] [--help]
 //   vesperholt floor ...        the headless floor tool
 //   vesperholt run ...          the scripted run: the game played headless, its trace printed
+//   vesperholt soak ...         the autoplay bot plays many seeds while invariants are checked
 #pragma once
 
 #include <optional>
@@ -27,7 +28,8 @@ struct Options {
     std::vector<std::string> sets;      // "Component.field=value", in the order given
     bool floorTool = false;             // `vesperholt floor ...`
     bool runTool = false;               // `vesperholt run ...`
-    std::vector<std::string> toolArgs;  // what follows "floor" or "run"
+    bool soakTool = false;              // `vesperholt soak ...`
+    std::vector<std::string> toolArgs;  // what follows "floor", "run" or "soak"
 };
 
 struct ParsedCommandLine {
