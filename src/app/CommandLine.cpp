@@ -57,6 +57,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             flag(o.help);
         } else if (name == "--check-data") {
             flag(o.checkData);
+        } else if (name == "--save-loop") {
+            flag(o.saveLoop);
         } else if (name == "--free") {
             flag(o.freeGame);
         } else if (name == "--debug") {
@@ -118,6 +120,9 @@ std::string Usage() {
            "  --set C.field=VALUE    give every component C this field value (repeatable);\n"
            "                         VALUE is read as JSON, else as text\n"
            "  --check-data           load and check every file under assets/, then stop\n"
+           "  --save-loop            testing: write the settings and the longest run\n"
+           "                         every frame, saying\n"
+           "                         \"settings N\" and \"records N\" on stdout after each\n"
            "  --help                 show this and stop\n"
            "\n"
            "Keys: arrows or WASD move, Escape leaves, F11 or Alt+Enter switches fullscreen.\n"

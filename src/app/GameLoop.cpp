@@ -5,12 +5,15 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "app/FocusPause.h"
 #include "app/FrameTiming.h"
+#include "app/LeakCheck.h"
 #include "app/LogFile.h"
+#include "app/SaveLoop.h"
 #include "app/StartScene.h"
 #include "app/WindowSettings.h"
 #include "engine/Log.h"
@@ -129,6 +132,8 @@ int RunGame(const Options& options, const engine::Assets& assets) {
     }
     render->SetBackend(std::move(backend));
     render->debugDrawing = options.debug;
+    // Goes before the world, the sound device and the window, which unload what they opened.
+    LeakCheckPin leakCheckPin;
     ApplyVolumes(world, saved);
 
     FocusPause focus;
@@ -140,6 +145,8 @@ int RunGame(const Options& options, const engine::Assets& assets) {
 
     window.Pump(world);  // the screen size and anything already queued
     world.LoadSceneNow(FirstScene(assets));
+    std::optional<SaveLoop> saveLoop;
+    if (options.saveLoop) saveLoop.emplace(settings, world, RecordPassword(assets));
     engine::Log("Playing " + world.ActiveScene());
 
     std::uint64_t last = SDL_GetPerformanceCounter();
@@ -158,6 +165,7 @@ int RunGame(const Options& options, const engine::Assets& assets) {
 
         world.Step(dt);
         if (world.app.quitRequested) break;
+        if (saveLoop) saveLoop->Frame();
 
         // Without vsync (or away, when nothing needs showing quickly) the loop keeps its own pace.
         const double target = focus.Away()            ? AWAY_FRAME

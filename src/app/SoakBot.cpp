@@ -335,9 +335,7 @@ std::optional<SoakBot::Goal> SoakBot::ChooseGoal(const BoardManager& board, cons
         }
         if (best) return best;
     }
-    const bool freeGame = GameManager::instance && GameManager::instance->isFreeGame;
-    const std::size_t roomsBeforeExit = freeGame ? 2 : 4;
-    if (visitedCells_.size() >= roomsBeforeExit)
+    if (visitedCells_.size() >= roomsBeforeExit_)
         if (auto exit = pick(Exits(board, room))) return exit;
     if (std::uniform_int_distribution<int>(0, 1)(rng_) == 0) {
         std::vector<Goal> tvs = Furniture(board, room, false);
@@ -453,6 +451,8 @@ std::vector<ScriptStep> SoakBot::Decide() {
         visitedCells_.clear();
         avoid_.clear();
         televisionsDone_.clear();
+        // Some floors are left soon, some explored at length.
+        roomsBeforeExit_ = std::uniform_int_distribution<std::size_t>(2, 12)(rng_);
         goal_.reset();
         mode_ = Mode::Explore;
         open_.clear();

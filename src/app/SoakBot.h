@@ -109,6 +109,7 @@ private:
     std::string lastScene_;
     const void* lastController_ = nullptr;
     int lastLevel_ = -1;
+    std::size_t roomsBeforeExit_ = 4;             // an exit is taken once he has seen so many
     std::set<std::pair<int, int>> visitedCells_;  // room cells Mark stood in on this floor
     std::map<Tile, int> avoid_;                   // goal tiles left aside: frames still to wait
     std::set<Tile> televisionsDone_;
