@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "actors/Player.h"
 #include "board/BoardManager.h"
@@ -34,9 +35,23 @@ constexpr std::string_view MISUSE_PREFIXES[] = {
     "Animator of ",     "AddComponent: ", "SetParent: ",      "Physics2D: this world had no",
     "CrossFadeAlpha: ", "AudioSource",    "LoadScene: ",      "LoadSceneAsync: "};
 
+// "[x, y]". Made with snprintf: g++ 12 at -O3 warns falsely (-Wrestrict) on a chain of
+// string concatenations starting from a literal.
+std::string TileText(int x, int y) {
+    char text[48];
+    std::snprintf(text, sizeof text, "[%d, %d]", x, y);
+    return text;
+}
+
 std::string Position(engine::Vec2 p) {
-    return "[" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
-           std::to_string(static_cast<int>(std::lround(p.y))) + "]";
+    return TileText(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+}
+
+// Cutting a door into a room renames, in the saved grid, every hallway picture wall the scan
+// passes to a plain "TopWall" (its first seven letters), on purpose: the room shows its
+// pictures until it is next built from the grid. Only that rename is let through.
+bool PictureWallCutShort(const std::string& saved, const std::string& shown) {
+    return saved == "TopWall" && shown.rfind("TopWallHallwayArt", 0) == 0;
 }
 
 }  // namespace
@@ -130,13 +145,14 @@ void SoakChecks::CheckShownRoom() {
                 const auto* live = grid.Get(x, y);
                 const GameObject* shown = live ? live->Get() : nullptr;
                 if (shown && shown->IsDestroying()) shown = nullptr;
-                const std::string where = " at [" + std::to_string(x) + ", " + std::to_string(y) +
-                                          "] layer " + std::to_string(layer);
+                const std::string where =
+                    " at " + TileText(x, y) + " layer " + std::to_string(layer);
                 if (saved && !shown) {
                     Fault("the shown room lacks the saved " + *saved + where);
                 } else if (!saved && shown) {
                     Fault("the shown room has " + shown->name + " where nothing is saved" + where);
-                } else if (saved && shown && shown->name != *saved + "(Clone)") {
+                } else if (saved && shown && shown->name != *saved + "(Clone)" &&
+                           !PictureWallCutShort(*saved, shown->name)) {
                     Fault("the shown room has " + shown->name + " where " + *saved + " is saved" +
                           where);
                 }

@@ -221,7 +221,8 @@ struct KillRound {
             faults.push_back(which + ": the store holds \"" + value + "\", not write " +
                              std::to_string(records) + " or the next");
         int temporaries = 0;
-        for (const auto& entry : fs::directory_iterator(gameFolder)) {
+        std::error_code missing;  // a kill before the game made its folder
+        for (const auto& entry : fs::directory_iterator(gameFolder, missing)) {
             const std::string name = entry.path().filename().string();
             if (name.find(".damaged") != std::string::npos)
                 faults.push_back(which + ": a file was set aside as damaged: " + name);
