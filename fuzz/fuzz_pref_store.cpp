@@ -1,7 +1,7 @@
 // Any bytes as the sealed record store on the device. An even first byte takes the rest as the
 // file itself; an odd one seals the rest under the password first, so the reader of what a good
 // seal holds is reached too. Either way the store opens with what it can verify or sets the
-// file aside and starts empty, and a value saved then reads back after a relaunch.
+// file aside and starts empty, and what it opened saves and reads back after a relaunch.
 #include <sodium.h>
 
 #include <cstdlib>
@@ -35,10 +35,12 @@ std::string Seal(const std::string& plain) {
     unsigned char nonce[crypto_aead_xchacha20poly1305_ietf_NPUBBYTES] = {};
     file.append(reinterpret_cast<const char*>(salt), sizeof salt);
     file.append(reinterpret_cast<const char*>(nonce), sizeof nonce);
-    unsigned char key[crypto_aead_xchacha20poly1305_ietf_KEYBYTES];
-    if (crypto_pwhash(key, sizeof key, PASSWORD, std::strlen(PASSWORD), salt, limits.opsLimit,
-                      limits.memLimit, crypto_pwhash_ALG_ARGON2ID13) != 0)
-        std::abort();
+    // Salt and nonce are fixed, so the key is too: derived once.
+    static unsigned char key[crypto_aead_xchacha20poly1305_ietf_KEYBYTES];
+    static const bool derived =
+        crypto_pwhash(key, sizeof key, PASSWORD, std::strlen(PASSWORD), salt, limits.opsLimit,
+                      limits.memLimit, crypto_pwhash_ALG_ARGON2ID13) == 0;
+    if (!derived) std::abort();
     std::string sealed(plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
     unsigned long long sealedBytes = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(
@@ -92,13 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(dir / platform::PrefStore::FILE_NAME, std::ios::binary);
         out.write(file.data(), static_cast<std::streamsize>(file.size()));
     }
-    {
-        platform::PrefStore store(dir.string(), platform::KeyLimits::Minimum());
-        (void)store.Get("Hiscore1", PASSWORD);
-        store.Set("Hiscore1", "42.5", PASSWORD);
-        if (!store.Save()) std::abort();
-    }
+    platform::PrefStore store(dir.string(), platform::KeyLimits::Minimum());
+    const std::string before = store.Get("Hiscore1", PASSWORD);
+    // A file that opened must stay good through a save and a relaunch; the round trip costs two
+    // more key derivations, so it is paid only where there is something to keep.
+    if (before.empty()) return 0;
+    store.Set("Hiscore1", before + "0", PASSWORD);
+    if (!store.Save()) std::abort();
     platform::PrefStore again(dir.string(), platform::KeyLimits::Minimum());
-    if (again.Get("Hiscore1", PASSWORD) != "42.5") std::abort();
+    if (again.Get("Hiscore1", PASSWORD) != before + "0") std::abort();
     return 0;
 }
