@@ -29,8 +29,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return out;
         }
     }
-    if (!args.empty() && (args.front() == "floor" || args.front() == "run")) {
-        (args.front() == "floor" ? o.floorTool : o.runTool) = true;
+    if (!args.empty() &&
+        (args.front() == "floor" || args.front() == "run" || args.front() == "soak")) {
+        (args.front() == "floor" ? o.floorTool
+         : args.front() == "run" ? o.runTool
+                                 : o.soakTool) = true;
         o.toolArgs.assign(args.begin() + 1, args.end());
         return out;
     }
@@ -54,6 +57,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             flag(o.help);
         } else if (name == "--check-data") {
             flag(o.checkData);
+        } else if (name == "--save-loop") {
+            flag(o.saveLoop);
         } else if (name == "--free") {
             flag(o.freeGame);
         } else if (name == "--debug") {
@@ -80,7 +85,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (name.rfind("-", 0) == 0) {
             out.error = "unknown option " + name;
-        } else if (name == "floor" || name == "run") {
+        } else if (name == "floor" || name == "run" || name == "soak") {
             out.error = name + " must come first: vesperholt " + name + " ...";
         } else {
             out.error = "unexpected argument \"" + name + "\"";
@@ -102,6 +107,10 @@ std::string Usage() {
            "                      [--script FILE|-] [--fps N] [--seconds S] [--from-start]\n"
            "                        play the game headless from a script and print its\n"
            "                        trace as JSON Lines\n"
+           "       vesperholt soak [--free] [--seeds N] [--first-seed TEXT] [--minutes M]\n"
+           "                       [--fps F] [--report FILE]\n"
+           "                        let the autoplay bot play N seeds headless while the\n"
+           "                        game's invariants are checked every frame\n"
            "\n"
            "Plays Vesperholt in a window.\n"
            "\n"
@@ -114,6 +123,9 @@ std::string Usage() {
            "  --set C.field=VALUE    give every component C this field value (repeatable);\n"
            "                         VALUE is read as JSON, else as text\n"
            "  --check-data           load and check every file under assets/, then stop\n"
+           "  --save-loop            testing: write the settings and the longest run\n"
+           "                         every frame, saying\n"
+           "                         \"settings N\" and \"records N\" on stdout after each\n"
            "  --help                 show this and stop\n"
            "\n"
            "Keys: arrows or WASD move, Escape leaves, F11 or Alt+Enter switches fullscreen.\n"

@@ -2,9 +2,10 @@
 // they become field overrides of the world (World::AddFieldOverride), checked like data.
 //
 //   vesperholt [--free] [--seed TEXT] [--debug] [--fullscreen | --windowed]
-//              [--set Component.field=value]... [--check-data] [--help]
+//              [--set Component.field=value]... [--check-data] [--save-loop] [--help]
 //   vesperholt floor ...        the headless floor tool
 //   vesperholt run ...          the scripted run: the game played headless, its trace printed
+//   vesperholt soak ...         the autoplay bot plays many seeds while invariants are checked
 #pragma once
 
 #include <optional>
@@ -20,6 +21,7 @@ namespace app {
 struct Options {
     bool help = false;
     bool checkData = false;          // load and check every asset, then stop
+    bool saveLoop = false;           // testing: write the settings and the records every frame
     bool freeGame = false;           // the free run with its timer
     bool debug = false;              // the game's debug mode and the debug shapes
     std::optional<bool> fullscreen;  // unset: as the settings say
@@ -27,7 +29,8 @@ struct Options {
     std::vector<std::string> sets;      // "Component.field=value", in the order given
     bool floorTool = false;             // `vesperholt floor ...`
     bool runTool = false;               // `vesperholt run ...`
-    std::vector<std::string> toolArgs;  // what follows "floor" or "run"
+    bool soakTool = false;              // `vesperholt soak ...`
+    std::vector<std::string> toolArgs;  // what follows "floor", "run" or "soak"
 };
 
 struct ParsedCommandLine {

@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "app/FocusPause.h"
 #include "app/FrameTiming.h"
+#include "app/LeakCheck.h"
 #include "app/LogFile.h"
+#include "app/SaveLoop.h"
 #include "app/StartScene.h"
 #include "app/WindowSettings.h"
 #include "engine/Log.h"
@@ -133,6 +136,8 @@ int RunGame(const Options& options, const engine::Assets& assets) {
     engine::SdlRenderBackend* painter = backend.get();
     render->SetBackend(std::move(backend));
     render->debugDrawing = options.debug;
+    // Goes before the world, the sound device and the window, which unload what they opened.
+    LeakCheckPin leakCheckPin;
     ApplyVolumes(world, saved);
 
     FocusPause focus;
@@ -144,6 +149,8 @@ int RunGame(const Options& options, const engine::Assets& assets) {
 
     window.Pump(world);  // the screen size and anything already queued
     world.LoadSceneNow(FirstScene(assets));
+    std::optional<SaveLoop> saveLoop;
+    if (options.saveLoop) saveLoop.emplace(settings, world, RecordPassword(assets));
     engine::Log("Playing " + world.ActiveScene());
 
     // Whoever launched the game may ask (VESPERHOLT_REPORT_FIRST_FRAME=1) to hear on stdout when
@@ -173,6 +180,7 @@ int RunGame(const Options& options, const engine::Assets& assets) {
             std::fflush(stdout);
         }
         if (world.app.quitRequested) break;
+        if (saveLoop) saveLoop->Frame();
 
         // Without vsync (or away, when nothing needs showing quickly) the loop keeps its own pace.
         const double target = focus.Away()            ? AWAY_FRAME

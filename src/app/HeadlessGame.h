@@ -62,6 +62,8 @@ public:
     engine::World& World() { return *world_; }
     const engine::Assets& Assets() const { return *assets_; }
     const engine::LogCapture& LogLines() const { return log_; }
+    // Forgets the lines kept so far (a long run that reads them as they come).
+    void ClearLog() { log_.Clear(); }
 
     // Brings the controller to the load before the asked-for level (nothing for level 1): the
     // floor is loaded once and played for a frame, then the count set back. `ending` makes the

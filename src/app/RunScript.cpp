@@ -1,8 +1,13 @@
 #include "app/RunScript.h"
 
 #include <cmath>
+#include <optional>
 
 #include "app/HeadlessGame.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 
 namespace app {
 
@@ -11,6 +16,11 @@ using engine::KeyCode;
 using Kind = ScriptStep::Kind;
 
 namespace {
+
+// Game time is summed from float frame times: a step of S seconds is over once it is this close.
+constexpr double TIME_SLACK = 1e-6;
+// The finger the script's taps use.
+constexpr int SCRIPT_FINGER = 0;
 
 // The longest a step may ask to play: a day of game time is far past any test's need, and a
 // larger number is more likely a slip than a wish.
@@ -171,6 +181,76 @@ std::vector<ScriptStep> ParseScript(const Json& script) {
     for (std::size_t i = 0; i < script.size(); ++i)
         steps.push_back(StepReader(i, script[i]).Read());
     return steps;
+}
+
+void PlayGameSeconds(engine::World& world, double seconds, const std::function<void()>& frame) {
+    const double start = world.time.time;
+    // Game time stands still while the game's clock is paused; the frames do not.
+    const double most = std::ceil(seconds / world.frameTime) * 1000 + 1;
+    for (double n = 0; world.time.time - start < seconds - TIME_SLACK && n < most; ++n) frame();
+}
+
+bool PlayInputStep(engine::World& world, const ScriptStep& s, const std::function<void()>& frame,
+                   std::string_view where) {
+    engine::Input& input = engine::Input::Of(world);
+    // A world point where the main camera shows it, in the screen pixels input speaks in.
+    auto screenOf = [&](engine::Vec2 point, const char* what) -> std::optional<engine::Vec2> {
+        engine::Camera* camera = engine::Camera::Main(world);
+        if (!camera) {
+            engine::LogFailure(std::string(where) + ": " + what +
+                               ": no main camera to place it with");
+            return std::nullopt;
+        }
+        return camera->WorldToScreenPoint({point.x, point.y, 0}).XY();
+    };
+    switch (s.kind) {
+        case Kind::Wait:
+            PlayGameSeconds(world, s.seconds, frame);
+            return true;
+        case Kind::Frames:
+            for (int n = 0; n < s.frames; ++n) frame();
+            return true;
+        case Kind::Press:
+            input.PressKey(s.key);
+            return true;
+        case Kind::Release:
+            input.ReleaseKey(s.key);
+            return true;
+        case Kind::Hold:
+            input.PressKey(s.key);
+            PlayGameSeconds(world, s.seconds, frame);
+            input.ReleaseKey(s.key);
+            return true;
+        case Kind::Tap:
+        case Kind::TapScreen: {
+            // A pixel is counted from the top left, as a window gives it; input's origin is the
+            // bottom left.
+            const std::optional<engine::Vec2> at =
+                s.kind == Kind::Tap
+                    ? screenOf(s.point, "tap")
+                    : engine::Vec2{s.point.x, static_cast<float>(world.screen.height) - s.point.y};
+            if (!at) return true;
+            input.BeginTouch(SCRIPT_FINGER, *at);
+            frame();
+            input.EndTouch(SCRIPT_FINGER, *at);
+            frame();
+            return true;
+        }
+        case Kind::Click: {
+            const std::optional<engine::Vec2> at = screenOf(s.point, "click");
+            if (!at) return true;
+            input.MoveMouse(*at);
+            input.PressMouse(0, *at);
+            frame();
+            input.ReleaseMouse(0, *at);
+            frame();
+            return true;
+        }
+        case Kind::Until:
+        case Kind::Set:
+            return false;
+    }
+    return false;
 }
 
 bool EventMatches(const Json& pattern, const Json& event) {

@@ -16,12 +16,18 @@
 // KEY is Up, Down, Left, Right or Escape: the game's axes and its back key.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/DataError.h"
 #include "engine/Math.h"
 #include "engine/input/Input.h"
+
+namespace engine {
+class World;
+}
 
 namespace app {
 
@@ -49,6 +55,17 @@ engine::Json ReadScriptText(const std::string& text, const std::string& source);
 // Reads the script; a fault throws ToolError 2 with "step I: ..." (or "script: ..." when the
 // whole is not an array).
 std::vector<ScriptStep> ParseScript(const engine::Json& script);
+
+// Plays one input step (wait, frames, press, release, hold, tap, tapScreen, click): what it posts
+// goes to the world's input, and each frame it spans is played by calling `frame` once. The
+// scripted runs and the soak's bot both reach the game this way, so the bot's Mark is moved
+// exactly as a script's is. A tap or click with no main camera to place it is logged as a
+// failure naming `where` and plays nothing. False, playing nothing, for until and set.
+bool PlayInputStep(engine::World& world, const ScriptStep& step, const std::function<void()>& frame,
+                   std::string_view where);
+// Plays frames until `seconds` of game time have passed. A paused clock (time scale 0) still
+// lets frames pass, up to a thousand times the frames the seconds would take.
+void PlayGameSeconds(engine::World& world, double seconds, const std::function<void()>& frame);
 
 // Whether a trace event (its "t", "frame", "event" and fields as written) has every field of
 // `pattern`: numbers match by value (1 matches 1.0), lists element by element, objects field by

@@ -18,8 +18,6 @@
 #include "engine/Trace.h"
 #include "engine/Utf8.h"
 #include "engine/World.h"
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "flow/GameManager.h"
 
 namespace app {
@@ -30,10 +28,8 @@ using game::GameManager;
 
 namespace {
 
-// Game time is summed from float frame times: a step of S seconds is over once it is this close.
+// Game time is summed from float frame times: an until of S seconds is over once it is this close.
 constexpr double TIME_SLACK = 1e-6;
-// The finger the script's taps use.
-constexpr int SCRIPT_FINGER = 0;
 
 struct RunOptions {
     HeadlessOptions headless;
@@ -240,75 +236,21 @@ public:
 
 private:
     void PlayStep(const ScriptStep& s, const World::FieldAssignment& set) {
-        using Kind = ScriptStep::Kind;
-        engine::Input& input = engine::Input::Of(world_);
-        switch (s.kind) {
-            case Kind::Wait:
-                PlayFor(s.seconds);
-                break;
-            case Kind::Frames:
-                for (int n = 0; n < s.frames; ++n) Frame();
-                break;
-            case Kind::Press:
-                input.PressKey(s.key);
-                break;
-            case Kind::Release:
-                input.ReleaseKey(s.key);
-                break;
-            case Kind::Hold:
-                input.PressKey(s.key);
-                PlayFor(s.seconds);
-                input.ReleaseKey(s.key);
-                break;
-            case Kind::Tap:
-            case Kind::TapScreen: {
-                const engine::Vec2 at =
-                    s.kind == Kind::Tap ? ScreenOf(s.point, "tap") : PixelToScreen(s.point);
-                input.BeginTouch(SCRIPT_FINGER, at);
-                Frame();
-                input.EndTouch(SCRIPT_FINGER, at);
-                Frame();
-                break;
+        if (s.kind == ScriptStep::Kind::Until) {
+            PlayUntilEvent(s);
+        } else if (s.kind == ScriptStep::Kind::Set) {
+            for (engine::GameObject* o : world_.AllObjects()) {
+                if (o->IsDestroying()) continue;
+                for (const auto& c : o->Components())
+                    if (c->Type() == set.type) set.set(*c);
             }
-            case Kind::Click: {
-                const engine::Vec2 at = ScreenOf(s.point, "click");
-                input.MoveMouse(at);
-                input.PressMouse(0, at);
-                Frame();
-                input.ReleaseMouse(0, at);
-                Frame();
-                break;
-            }
-            case Kind::Until:
-                PlayUntilEvent(s);
-                break;
-            case Kind::Set:
-                for (engine::GameObject* o : world_.AllObjects()) {
-                    if (o->IsDestroying()) continue;
-                    for (const auto& c : o->Components())
-                        if (c->Type() == set.type) set.set(*c);
-                }
-                // A flag set by the script changes at this frame, not at the next one's end.
-                PollFlags();
-                break;
-        }
-    }
-
-    // A world point where the main camera shows it, in the screen pixels input speaks in.
-    engine::Vec2 ScreenOf(engine::Vec2 point, const char* what) {
-        engine::Camera* camera = engine::Camera::Main(world_);
-        if (!camera) {
-            engine::LogFailure("step " + std::to_string(step_) + ": " + what +
-                               ": no main camera to place it with");
+            // A flag set by the script changes at this frame, not at the next one's end.
+            PollFlags();
+        } else {
+            PlayInputStep(
+                world_, s, [this] { Frame(); }, "step " + std::to_string(step_));
             CheckStopped();
-            return {};
         }
-        return camera->WorldToScreenPoint({point.x, point.y, 0}).XY();
-    }
-
-    // A pixel counted from the top left, as a window gives it, to input's bottom-left origin.
-    engine::Vec2 PixelToScreen(engine::Vec2 pixel) const {
-        return {pixel.x, static_cast<float>(world_.screen.height) - pixel.y};
     }
 
     void PlayUntilEvent(const ScriptStep& s) {
@@ -328,11 +270,7 @@ private:
     }
 
     void PlayFor(double seconds) {
-        const double start = world_.time.time;
-        // Game time stands still while the game's clock is paused; the frames do not.
-        const double most = std::ceil(seconds / world_.frameTime) * 1000 + 1;
-        for (double n = 0; world_.time.time - start < seconds - TIME_SLACK && n < most; ++n)
-            Frame();
+        PlayGameSeconds(world_, seconds, [this] { Frame(); });
     }
 
     void Frame() {

@@ -8,6 +8,7 @@
 #include "app/GameLoop.h"
 #include "app/GameRegistry.h"
 #include "app/RunTool.h"
+#include "app/SoakTool.h"
 #include "app/StartScene.h"
 #include "engine/Assets.h"
 #include "engine/DataError.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     // The headless floor tool reads its own arguments and loads the data itself.
     if (options.floorTool) return RunFloorTool(options.toolArgs);
     if (options.runTool) return app::RunScriptedRun(options.toolArgs);
+    if (options.soakTool) return app::RunSoak(options.toolArgs);
 
     game::RegisterGameComponents();
     engine::Assets assets;

@@ -241,4 +241,13 @@ std::size_t RoutineScheduler::Count() const {
         std::count_if(records_.begin(), records_.end(), [](auto& r) { return !r->done; }));
 }
 
+std::vector<const Component*> RoutineScheduler::Owners() const {
+    std::vector<const Component*> owners;
+    for (const auto& r : records_)
+        if (!r->done && r->owner) owners.push_back(r->owner);
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    return owners;
+}
+
 }  // namespace engine

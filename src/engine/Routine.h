@@ -160,6 +160,9 @@ public:
     void ResumeEndOfFramePass();
 
     std::size_t Count() const;
+    // The owners of the routines still to run, once each: a check (the soak's) that none of
+    // them belongs to a component already gone.
+    std::vector<const Component*> Owners() const;
 
     // Used by the awaiters.
     void Suspend(RoutineRecord& r, RoutineWait wait);
