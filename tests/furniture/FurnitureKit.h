@@ -74,7 +74,10 @@ protected:
             std::string name = fields.value("clip", "");
             bool asked = false;
             for (const char* c : clips) asked = asked || name.rfind(c, 0) == 0;
-            if (source == piece->name || (source == "sfx" && asked)) out.push_back(std::move(name));
+            // The trace names a template's copy without its clone mark.
+            std::string own = piece->name;
+            if (own.ends_with("(Clone)")) own.erase(own.size() - 7);
+            if (source == own || (source == "sfx" && asked)) out.push_back(std::move(name));
         }
         return out;
     }
