@@ -153,9 +153,15 @@ void Player::TellEmma(const char* operation) {
 // ---------------------------------------------------------------- per frame
 
 void Player::Update() {
+    ReadControls();
     // The walk cycle shows while a step is under way (a turn also counts as moving, but stands).
+    // Read after the controls, so a held key that carries him on to the next tile never shows
+    // him standing for a frame in between.
     if (animator_)
         animator_->SetBool("MarkWalking", isMoving && rb2D && !(rb2D->velocity == Vec2{}));
+}
+
+void Player::ReadControls() {
     // The cone's picture and light are seen only while he is (not in bed, not hiding).
     if (vision_transform) {
         if (auto* cone = vision_transform->GetComponent<engine::SpriteRenderer>())

@@ -118,6 +118,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // This frame's taps and keys: turns, steps, doors underfoot.
+    void ReadControls();
     void OnDisable() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnTriggerStay2D(engine::Collider2D& other) override;
