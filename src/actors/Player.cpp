@@ -246,13 +246,16 @@ Vec2 Player::TouchDetection() const {
     auto toWorld = [camera](Vec2 screen) {
         return camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0}).XY() : Vec2{};
     };
+    // A tap a screen element took (the warning, the splash, a button) is not his.
     Vec2 tap{};
     for (const engine::Touch& t : input.Touches())
-        if (t.phase == engine::TouchPhase::Ended) tap = toWorld(t.position);
+        if (t.phase == engine::TouchPhase::Ended && !input.PointerTaken(t.fingerId))
+            tap = toWorld(t.position);
     const auto platform = world.app.platform;
     const bool phone = platform == engine::RuntimePlatform::Android ||
                        platform == engine::RuntimePlatform::IPhonePlayer;
-    if (tap == Vec2{} && !phone && input.GetMouseButtonDown(0))
+    if (tap == Vec2{} && !phone && input.GetMouseButtonDown(0) &&
+        !input.PointerTaken(engine::Input::MOUSE_POINTER))
         tap = toWorld(input.MousePosition());
     return tap;
 }
