@@ -154,6 +154,24 @@ TEST_F(SdlBackend, TextIsDrawnInsideItsRectAndAligned) {
     EXPECT_GT(rightX, 120);
 }
 
+TEST_F(SdlBackend, ACentredLineBeingTypedKeepsItsPlaceWithItsBlanks) {
+    // A typewriter shows "St  " and then "Stay": the letters already typed must not move.
+    auto leftmostLit = [&](const char* text) {
+        Begin();
+        screen.Backend().DrawText(TextItem(text, {{0, 40}, {160, 80}}, 20));
+        End();
+        for (int x = 0; x < 160; ++x)
+            for (int y = 40; y < 80; ++y)
+                if (screen.At(x, y).Brightness() > 300) return x;
+        return -1;
+    };
+    const int typing = leftmostLit("St  \nmore");
+    const int typed = leftmostLit("Stay\nmore");
+    ASSERT_GE(typed, 0);
+    EXPECT_NEAR(typing, typed, 3) << "trailing blanks hold the line's width";
+    EXPECT_GT(leftmostLit("St"), typed + 4) << "a shorter line without blanks sits further in";
+}
+
 TEST_F(SdlBackend, RichTextColoursBoldAndSize) {
     auto draw = [&](const std::string& text, bool rich = true) {
         Begin();
