@@ -1,5 +1,10 @@
 #include "engine/backend/sdl/SdlWindow.h"
 
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/WindowPlacement.h"
+
 #include <SDL.h>
 
 #include "engine/Log.h"
@@ -78,6 +83,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
         Close();
         return false;
     }
+    KeepOnScreen();
     const Uint32 sync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!options.software)
         renderer_ = SDL_CreateRenderer(
@@ -100,6 +106,25 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     if (options.fullscreen) SetFullscreen(true);
     OpenControllers();
     return true;
+}
+
+void SdlWindow::KeepOnScreen() {
+    std::vector<PixelRect> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+            displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    PixelRect window;
+    SDL_GetWindowPosition(window_, &window.x, &window.y);
+    SDL_GetWindowSize(window_, &window.w, &window.h);
+    const PixelRect placed = PlaceOnDisplays(window, displays);
+    if (placed == window) return;
+    Log("Window: " + std::to_string(window.w) + "x" + std::to_string(window.h) +
+        " does not fit the display; opened at " + std::to_string(placed.w) + "x" +
+        std::to_string(placed.h));
+    SDL_SetWindowSize(window_, placed.w, placed.h);
+    SDL_SetWindowPosition(window_, placed.x, placed.y);
 }
 
 void SdlWindow::Close() {

@@ -63,6 +63,8 @@ public:
 
 private:
     void OpenControllers();
+    // Pulls a window that does not fit any display onto the nearest one.
+    void KeepOnScreen();
     void UpdateScreen(World& world);
 
     SDL_Window* window_ = nullptr;
