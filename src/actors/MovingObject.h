@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -73,6 +74,10 @@ public:
 
     // The body's position, or the object's when it has no body.
     engine::Vec2 BodyPosition() const;
+
+    // What the run trace calls a mover or an attacker: "player" for the object tagged "Player",
+    // else the template its saved state names (a ghost's PrefabName), else the object's name.
+    static std::string TraceName(const engine::GameObject& object);
 
 protected:
     void NoClipStep(int xDir, int yDir, bool attack);

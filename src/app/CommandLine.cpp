@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Utf8.h"
 #include "engine/World.h"
 
 namespace app {
@@ -20,8 +21,16 @@ std::pair<std::string, std::optional<std::string>> SplitValue(const std::string&
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine out;
     Options& o = out.options;
-    if (!args.empty() && args.front() == "floor") {
-        o.floorTool = true;
+    // Every value ends up in JSON (field overrides, the floor tool's output), which holds only
+    // UTF-8 text; anything else is turned away here, for every command.
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!engine::IsValidUtf8(args[i])) {
+            out.error = "argument " + std::to_string(i + 1) + " is not UTF-8 text";
+            return out;
+        }
+    }
+    if (!args.empty() && (args.front() == "floor" || args.front() == "run")) {
+        (args.front() == "floor" ? o.floorTool : o.runTool) = true;
         o.toolArgs.assign(args.begin() + 1, args.end());
         return out;
     }
@@ -71,8 +80,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (name.rfind("-", 0) == 0) {
             out.error = "unknown option " + name;
-        } else if (name == "floor") {
-            out.error = "floor must come first: vesperholt floor ...";
+        } else if (name == "floor" || name == "run") {
+            out.error = name + " must come first: vesperholt " + name + " ...";
         } else {
             out.error = "unexpected argument \"" + name + "\"";
         }
@@ -86,6 +95,10 @@ std::string Usage() {
            "       vesperholt floor [--seed TEXT] [--level N] [--free] [--walk SIDES]\n"
            "                        [--set C.field=VALUE]...\n"
            "                        build a floor headless and print it as JSON\n"
+           "       vesperholt run [--free] [--seed TEXT] [--level N] [--set C.field=VALUE]...\n"
+           "                      [--script FILE|-] [--fps N] [--seconds S] [--from-start]\n"
+           "                        play the game headless from a script and print its\n"
+           "                        trace as JSON Lines\n"
            "\n"
            "Plays Vesperholt in a window.\n"
            "\n"

@@ -22,7 +22,9 @@
 #include "engine/backend/sdl/SdlRenderBackend.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
+#include "platform/PrefStore.h"
 #include "platform/Settings.h"
+#include "platform/services/LocalServicesClient.h"
 
 namespace app {
 namespace {
@@ -89,6 +91,9 @@ int RunGame(const Options& options, const engine::Assets& assets) {
     logFile.Open(folder);
     platform::Settings settings(folder);
     settings.Load();
+    // The game services of a desktop: the runs and achievements kept beside the settings.
+    platform::services::SetClientFactory(
+        [folder] { return std::make_shared<platform::services::LocalServicesClient>(folder); });
     const platform::SettingsValues& saved = settings.Values();
 
     engine::SdlWindow window;
@@ -110,6 +115,8 @@ int RunGame(const Options& options, const engine::Assets& assets) {
     SeedFromClock();
     AudioDevice audioDevice;
     engine::World world(assets);
+    // The longest runs are kept in the user's data folder, beside the settings.
+    world.AddSystem<platform::PrefStoreService>(folder);
     if (!ApplyFieldOverrides(world, options, &error)) {
         engine::Log("vesperholt: " + error);
         return 2;

@@ -7,10 +7,14 @@
 #include "app/FloorTool.h"
 #include "app/GameLoop.h"
 #include "app/GameRegistry.h"
+#include "app/RunTool.h"
+#include "app/StartScene.h"
 #include "engine/Assets.h"
 #include "engine/DataError.h"
+#include "platform/AtomicFile.h"
 
 int main(int argc, char** argv) {
+    platform::IgnoreFileSizeLimitSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParsedCommandLine parsed = app::ParseCommandLine(args);
     if (!parsed.Ok()) {
@@ -24,11 +28,13 @@ int main(int argc, char** argv) {
     }
     // The headless floor tool reads its own arguments and loads the data itself.
     if (options.floorTool) return RunFloorTool(options.toolArgs);
+    if (options.runTool) return app::RunScriptedRun(options.toolArgs);
 
     game::RegisterGameComponents();
     engine::Assets assets;
     try {
         assets.Load(engine::Assets::DefaultRoot());
+        app::RequireGameScene(assets);
     } catch (const engine::DataError& e) {
         std::fprintf(stderr, "vesperholt: %s\n", e.what());
         return 1;

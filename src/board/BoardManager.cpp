@@ -7,6 +7,7 @@
 
 #include "board/Bedrooms.h"
 #include "board/Hallways.h"
+#include "board/RoomTrace.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -149,6 +150,14 @@ bool BoardManager::MakeGhostFollower() {
     return false;
 }
 
+bool BoardManager::RollGhostFollowerAgain() {
+    const bool standing = hasGhostFollower;
+    hasGhostFollower = false;
+    const bool roll = MakeGhostFollower();
+    hasGhostFollower = standing;
+    return roll && !standing;
+}
+
 tile* BoardManager::TileAt(float x, float y) {
     return savedStaticObjects.Get(static_cast<int>(x), static_cast<int>(y));
 }
@@ -230,6 +239,7 @@ void BoardManager::SetupScene(int /*level*/) {
         *roomType.Get(6, 7) = "StartingRoom";
         *roomType.Get(7, 7) = "StartingBathroom";
     }
+    TraceRoom(*this, 0);
 }
 
 }  // namespace game

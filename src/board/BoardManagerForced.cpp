@@ -8,6 +8,7 @@
 #include "board/BoardManager.h"
 #include "board/Burnedrooms.h"
 #include "board/Hallways.h"
+#include "board/RoomTrace.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 
@@ -22,8 +23,16 @@ void BoardManager::ForceStartingRoom() {
     const Vec2 start = FirstRoomStart();
     StartingRoom room(start);
     const Vec2 half = room.GetMaxRoomSize() * 0.5f;
-    // The cell index is not moved: the door filter looks around the player's cell, and the
-    // room type is written there. Saved states of the tiles stay as they were.
+    // The cell index is not moved: the room type is written into the player's cell. Saved
+    // states of the tiles stay as they were, so the build must repeat the floor start's: the
+    // same draws, the stalker roll included, and the doors the empty floor allowed then. Else
+    // the same seed would put the furniture elsewhere and the saved states would load into
+    // other pieces.
+    struct Rebuilding {
+        bool& flag;
+        explicit Rebuilding(bool& f) : flag(f) { flag = true; }
+        ~Rebuilding() { flag = false; }
+    } rebuilding(rebuildingStartingRoom_);
     MakeNewRoom(start, start + Vec2{std::trunc(half.x), std::trunc(half.y)}, "", &room, false,
                 false);
     PlaceFurnature(start, room, "");
@@ -80,6 +89,7 @@ void BoardManager::SetupEndingRoomScene() {
     InstantiateScreen(start);
     hasGhostFollower = hasBathroomGhost = hasBedroomGhost = false;
     current_screen_start = start;
+    TraceRoom(*this, 0);
 }
 
 }  // namespace game

@@ -14,21 +14,47 @@ Json ReadJsonFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(path, "(file)", "", "cannot be read");
     // JSON lets a key appear twice in one object and keeps the last; in hand-written data that is
-    // always a slip (two templates of one name, a field set twice), so it is refused.
-    std::vector<std::set<std::string>> keys;
+    // always a slip (two templates of one name, a field set twice), so it is refused. The keys
+    // are followed as the file is read so that a value the reader refuses (a number too large
+    // for any type) is reported at its key.
+    struct Level {
+        bool isArray = false;
+        std::set<std::string> keys;
+        std::string key;
+    };
+    std::vector<Level> levels;
     std::string duplicate;
-    auto check = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
+    auto keyPath = [&] {
+        std::string out;
+        for (const Level& l : levels) {
+            if (l.isArray || l.key.empty()) continue;
+            if (!out.empty()) out += '.';
+            out += l.key;
+        }
+        return out.empty() ? std::string("(file)") : out;
+    };
+    auto check = [&](int depth, Json::parse_event_t event, Json& parsed) {
         switch (event) {
             case Json::parse_event_t::object_start:
-                keys.emplace_back();
+            case Json::parse_event_t::array_start:
+                // The loaders walk what they read recursively; data nested this deep is never
+                // meant, and refusing it keeps a hostile file from exhausting the stack.
+                if (depth >= MAX_JSON_DEPTH)
+                    throw DataError(
+                        path, keyPath(), "",
+                        "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
+                levels.push_back({event == Json::parse_event_t::array_start, {}, {}});
                 break;
             case Json::parse_event_t::object_end:
-                if (!keys.empty()) keys.pop_back();
+            case Json::parse_event_t::array_end:
+                if (!levels.empty()) levels.pop_back();
                 break;
             case Json::parse_event_t::key: {
                 std::string k = parsed.get<std::string>();
-                if (!keys.empty() && !keys.back().insert(k).second && duplicate.empty())
-                    duplicate = k;
+                if (!levels.empty()) {
+                    if (!levels.back().keys.insert(k).second && duplicate.empty()) duplicate = k;
+                    levels.back().key = k;
+                }
                 break;
             }
             default:
@@ -41,6 +67,9 @@ Json ReadJsonFile(const std::string& path) {
         j = Json::parse(in, check);
     } catch (const nlohmann::json::parse_error& e) {
         throw DataError(path, "(file)", "", std::string("not valid JSON: ") + e.what());
+    } catch (const nlohmann::json::exception& e) {
+        // A value the reader cannot hold, such as 1e400.
+        throw DataError(path, keyPath(), "", std::string("cannot be read: ") + e.what());
     }
     if (!duplicate.empty())
         throw DataError(path, duplicate, "", "this key is written twice in one object");

@@ -10,6 +10,9 @@ namespace engine {
 
 using Json = nlohmann::ordered_json;
 
+// How deeply the data files may nest objects and arrays; the game's own go to about ten.
+inline constexpr int MAX_JSON_DEPTH = 64;
+
 class DataError : public std::runtime_error {
 public:
     DataError(const std::string& file, const std::string& key, const std::string& value,

@@ -1,5 +1,7 @@
 #include "engine/Template.h"
 
+#include <cstdint>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -19,6 +21,8 @@ std::string StripPrefabsPath(std::string_view path) {
 namespace {
 
 constexpr int kMaxVariants = 100;
+// Variant numbers are part of template names ("TopDoor6"); nothing needs more than a few digits.
+constexpr std::int64_t kMaxVariantNumber = 99999;
 constexpr int kMaxBaseDepth = 16;
 
 void Substitute(Json& j, const std::string& n) {
@@ -80,12 +84,23 @@ void TemplateStore::LoadDirectory(const std::string& dir, LoadContext& ctx) {
                 continue;
             }
             const Json& range = def["variants"];
+            // Read wide and checked before any arithmetic: numbers near the integer limits
+            // must be refused, not wrapped into a different range.
+            auto number = [&](std::size_t i) -> std::int64_t {
+                if (range[i].is_number_unsigned())
+                    return range[i].get<std::uint64_t>() > kMaxVariantNumber
+                               ? kMaxVariantNumber + 1
+                               : static_cast<std::int64_t>(range[i].get<std::uint64_t>());
+                return range[i].get<std::int64_t>();
+            };
             if (!range.is_array() || range.size() != 2 || !range[0].is_number_integer() ||
-                !range[1].is_number_integer() || range[0].get<int>() > range[1].get<int>() ||
-                range[1].get<int>() - range[0].get<int>() >= kMaxVariants)
+                !range[1].is_number_integer() || number(0) < 0 || number(1) > kMaxVariantNumber ||
+                number(0) > number(1) || number(1) - number(0) >= kMaxVariants)
                 throw DataError(file, name + ".variants", Describe(range),
-                                "expected [first, last] numbers, at most 100 of them");
-            int first = range[0].get<int>(), last = range[1].get<int>();
+                                "expected [first, last] numbers from 0 to " +
+                                    std::to_string(kMaxVariantNumber) + ", at most " +
+                                    std::to_string(kMaxVariants) + " of them");
+            int first = static_cast<int>(number(0)), last = static_cast<int>(number(1));
             Json overrides = def.value("variant", Json::object());
             if (!overrides.is_object())
                 throw DataError(file, name + ".variant", Describe(overrides),

@@ -120,7 +120,7 @@ GameObject* World::Instantiate(const ObjectDef& def, std::optional<Vec3> positio
 GameObject* World::Instantiate(std::string_view templatePath, Vec3 position, GameObject* parent) {
     const ObjectDef* def = assets_.templates.Find(templatePath);
     if (!def) {
-        Log("Instantiate: no template " + std::string(templatePath));
+        LogFailure("Instantiate: no template " + std::string(templatePath));
         return nullptr;
     }
     return Instantiate(*def, position, parent, true);
@@ -279,9 +279,17 @@ std::size_t World::ObjectCount() const {
 }
 
 bool World::AddFieldOverride(std::string_view assignment, std::string* error) {
+    FieldAssignment parsed = ParseFieldAssignment(assignment, error);
+    if (!parsed.type) return false;
+    overrides_.emplace_back(parsed.type, std::move(parsed.set));
+    return true;
+}
+
+World::FieldAssignment World::ParseFieldAssignment(std::string_view assignment,
+                                                   std::string* error) const {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
-        return false;
+        return FieldAssignment{};
     };
     std::size_t eq = assignment.find('=');
     std::size_t dot = assignment.substr(0, eq).find('.');
@@ -294,18 +302,27 @@ bool World::AddFieldOverride(std::string_view assignment, std::string* error) {
     if (!type) return fail("unknown component " + typeName);
     const FieldInfo* field = type->Field(fieldName);
     if (!field) return fail(typeName + " has no field " + fieldName);
-    Json value = Json::parse(text, nullptr, false);
+    bool tooDeep = false;
+    Json value = Json::parse(
+        text,
+        [&](int depth, Json::parse_event_t, Json&) {
+            if (depth >= MAX_JSON_DEPTH) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep)
+        return fail(typeName + "." + fieldName + ": nested deeper than " +
+                    std::to_string(MAX_JSON_DEPTH) + " levels");
     if (value.is_discarded()) value = text;
     LoadContext ctx;
     ctx.file = "(command line)";
     ctx.key = typeName + "." + fieldName;
     ctx.assets = &assets_;
     try {
-        overrides_.emplace_back(type, field->parse(value, ctx));
+        return FieldAssignment{type, field->parse(value, ctx)};
     } catch (const DataError& e) {
         return fail(e.what());
     }
-    return true;
 }
 
 // ---------------------------------------------------------------- scenes
@@ -324,7 +341,7 @@ void World::UnsubscribeSceneLoaded(int id) {
 
 void World::LoadScene(std::string_view name) {
     if (!assets_.scenes.Find(name)) {
-        Log("LoadScene: no scene " + std::string(name));
+        LogFailure("LoadScene: no scene " + std::string(name));
         return;
     }
     if (pendingScene_ && pendingScene_->async) {
@@ -339,7 +356,7 @@ std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
     auto op = std::make_shared<AsyncLoad>();
     op->scene = std::string(name);
     if (!assets_.scenes.Find(name)) {
-        Log("LoadSceneAsync: no scene " + std::string(name));
+        LogFailure("LoadSceneAsync: no scene " + std::string(name));
         op->isDone = true;
         return op;
     }
@@ -402,7 +419,7 @@ void World::SceneObjectsCreated(const std::string& name, const std::vector<GameO
         try {
             h(name);
         } catch (const std::exception& e) {
-            Log(std::string("scene-loaded handler failed: ") + e.what());
+            LogFailure(std::string("scene-loaded handler failed: ") + e.what());
         }
     }
 }
@@ -441,7 +458,7 @@ void World::LoadSceneNow(std::string_view name) {
         return;
     }
     if (!assets_.scenes.Find(name)) {
-        Log("LoadSceneNow: no scene " + std::string(name));
+        LogFailure("LoadSceneNow: no scene " + std::string(name));
         return;
     }
     pendingScene_ = PendingScene{std::string(name), nullptr, {}, 0};

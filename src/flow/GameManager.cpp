@@ -6,9 +6,12 @@
 #include "board/BoardManager.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "flow/FloorBuilder.h"
+#include "flow/GPGDemo.h"
+#include "flow/ServicesScreen.h"
 #include "flow/SoundManager.h"
 #include "ghosts/Enemy.h"
 
@@ -115,7 +118,11 @@ void GameManager::StartGameManager() {
         FindCached(floorText, "FloorText");
         card->SetActive(false);
     }
-    // The game-services bridge joins here on Android once it exists.
+    // services: the bridge exists only on Android, and signs in once per program start.
+    if (GetWorld().app.platform == engine::RuntimePlatform::Android && !gpgdemo) {
+        gpgdemo = GPGDemo::AddTo(gameObject());
+        gpgdemo->LogIn();
+    }
 }
 
 void GameManager::PickSeedFromList() {
@@ -132,11 +139,12 @@ void GameManager::PickSeedFromList() {
     GameSeed = pieces[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pieces.size())))];
 }
 
-void GameManager::OnSceneLoaded(const std::string& /*scene*/) {
+void GameManager::OnSceneLoaded(const std::string& scene) {
     HideServicesButtons();
     if (!instance) StartGameManager();
     if (instance != this) return;
     ++level;
+    engine::trace::Emit("scene", engine::Json{{"name", scene}, {"level", level}});
     if (isDebugMode)
         if (GameObject* overlay = GetWorld().Find("StaticOverlay")) overlay->SetActive(false);
     if (level == 1) {
@@ -147,9 +155,8 @@ void GameManager::OnSceneLoaded(const std::string& /*scene*/) {
         StartGame();
     } else if (isGameWon) {
         if (GameObject* extras = GetWorld().Find("FloorImage/Extras")) extras->SetActive(false);
-        if (SoundManager::instance && !EndGameBackgroundSound.empty())
-            SoundManager::instance->RandomizeBackground(
-                {engine::AudioClipRef::Named(EndGameBackgroundSound)});
+        if (SoundManager::instance && !EndGameBackgroundSound.name.empty())
+            SoundManager::instance->RandomizeBackground({EndGameBackgroundSound});
         Random::InitState(GetLevelSeed());
         DisplayEndingRoomLevel();
     } else {
@@ -211,7 +218,8 @@ void GameManager::StartGame() {
         splash->SetActive(true);
         if (isFreeGame) {
             if (GameObject* free = splash->FindChild("Free")) free->SetActive(true);
-            // The longest-runs table joins here with the game-over part.
+            if (GameObject* runs = splash->FindChild("LongestRuns"))
+                SetText(runs, SplashLongestRuns());
         }
     }
     enemies.clear();
@@ -324,7 +332,7 @@ Routine GameManager::HideLevelImageWithFade() {
 // ---------------------------------------------------------------- per frame
 
 void GameManager::Update() {
-    // The services buttons appear here on Android once the bridge has signed in.
+    ShowServicesButtons();
     if (isCounting) {
         timeAlive += GetWorld().time.deltaTime;
         if (timeAlive > freeAchivementTime4) {
@@ -336,8 +344,12 @@ void GameManager::Update() {
             isfreeAchivementTime2 = true;
         }
     }
+    if (endRunAfter > 0) TickEndRunForTesting();
     if (enemiesMoving || doingSetup || isGameOver) return;
-    if (engine::Input::Of(GetWorld()).GetKeyDown(engine::KeyCode::Escape)) GetWorld().app.Quit();
+    // services: Escape on a services screen closes the screen, not the game.
+    if (engine::Input::Of(GetWorld()).GetKeyDown(engine::KeyCode::Escape) &&
+        !ServicesScreen::HoldsInput(GetWorld()))
+        GetWorld().app.Quit();
     MoveEnemies();
 }
 
@@ -359,7 +371,11 @@ void GameManager::MoveEnemies() {
 // ---------------------------------------------------------------- operations
 
 void GameManager::AddEnemyToList(Enemy* script) {
-    if (script) enemies.emplace_back(script);
+    // A ghost listed twice would take two turns a frame.
+    if (!script) return;
+    for (const auto& e : enemies)
+        if (e == script) return;
+    enemies.emplace_back(script);
 }
 
 void GameManager::StartCounting() {
@@ -413,16 +429,21 @@ const Grid<Ref<GameObject>>* GameManager::GetLoadedObjects_0() const {
 
 void GameManager::SetIsBathroomGhostDead(bool dead) {
     isBathroomGhostDead = dead;
-    // On Android the bathroom achievement is reported here once the services bridge exists.
+    if (dead)
+        if (GPGDemo* services = Services()) services->OnCompleteAchivement3();  // services
 }
 
 void GameManager::SetIsBedroomGhostDead(bool dead) {
     Log(std::string("SetIsBedroomGhostDead ") + (dead ? "True" : "False"));
     isBedroomGhostDead = dead;
+    if (dead)
+        if (GPGDemo* services = Services()) services->OnCompleteAchivement2();  // services
 }
 
 void GameManager::setIsDoorStuck(bool stuck) {
     isDoorStuck = stuck;
+    if (!stuck)
+        if (GPGDemo* services = Services()) services->OnCompleteAchivement1();  // services
 }
 
 bool GameManager::isWorldGlitching() const {

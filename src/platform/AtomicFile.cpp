@@ -1,11 +1,14 @@
 #include "platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -75,10 +78,79 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return ss.str();
 }
 
+ReadOutcome ReadExistingFile(const std::string& path, std::string& bytes, std::string* error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadOutcome::Missing;
+        Fail(error, "cannot open " + path);
+        return ReadOutcome::Unreadable;
+    }
+    bytes.clear();
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(error, "cannot read " + path);
+            ::close(fd);
+            return ReadOutcome::Unreadable;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadOutcome::Read;
+}
+
+void IgnoreFileSizeLimitSignal() {
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path target(path);
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + ".tmp-";
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+            digits.size() > 9)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        // A second copy of the game may be writing this very moment; its file stays.
+        if (pid == ::getpid() || (::kill(pid, 0) == 0 || errno == EPERM)) continue;
+        std::error_code rm;
+        if (fs::remove(entry.path(), rm)) ++removed;
+    }
+    return removed;
+}
+
 std::string KeepAside(const std::string& path) {
     namespace fs = std::filesystem;
     for (int n = 1; n < 1000; ++n) {
         std::string aside = path + ".damaged-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(aside, ec)) continue;
+        fs::rename(path, aside, ec);
+        return ec ? std::string() : aside;
+    }
+    return {};
+}
+
+std::string KeepAsideDated(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".damaged-" + stamp;
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
         std::error_code ec;
         if (fs::exists(aside, ec)) continue;
         fs::rename(path, aside, ec);

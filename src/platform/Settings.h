@@ -22,7 +22,9 @@ public:
     // settings in memory only (headless tools and tests).
     explicit Settings(std::string folder);
 
-    // Reads the file; a missing file gives the defaults, a damaged one is logged and kept aside.
+    // Reads the file; a missing file gives the defaults, a damaged one is logged and kept aside,
+    // a value out of range is logged and only that value reset, and a file that is there but
+    // cannot be read is logged and left alone (no later Set writes over it this launch).
     void Load();
     const SettingsValues& Values() const { return values_; }
     // Stores and writes at once; returns false (and logs) when the file could not be written.
@@ -32,6 +34,7 @@ public:
 private:
     std::string folder_;
     SettingsValues values_;
+    bool writable_ = true;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "flow/GameManager.h"
 #include "support/GameAssets.h"
+#include "support/ScratchAssets.h"
 
 using app::Options;
 using app::ParseCommandLine;
@@ -46,6 +47,10 @@ TEST(CommandLine, ArgumentsToOptions) {
              o.floorTool = true;
              o.toolArgs = {"--seed", "A", "--level", "3"};
          })},
+        {{"run", "--free", "--script", "-"}, with([](Options& o) {
+             o.runTool = true;
+             o.toolArgs = {"--free", "--script", "-"};
+         })},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -62,6 +67,7 @@ TEST(CommandLine, ArgumentsToOptions) {
         EXPECT_EQ(o.seed, c.want.seed);
         EXPECT_EQ(o.sets, c.want.sets);
         EXPECT_EQ(o.floorTool, c.want.floorTool);
+        EXPECT_EQ(o.runTool, c.want.runTool);
         EXPECT_EQ(o.toolArgs, c.want.toolArgs);
     }
 }
@@ -77,6 +83,13 @@ TEST(CommandLine, ErrorsAreOneLine) {
         {{"--free=yes"}, "--free takes no value"},
         {{"level3"}, "unexpected argument \"level3\""},
         {{"--free", "floor"}, "floor must come first"},
+        // Text that is not UTF-8 cannot become a field value or a line of JSON output.
+        {{"--seed", "\xff"}, "argument 2 is not UTF-8 text"},
+        {{"floor", "--seed", "\xff"}, "argument 3 is not UTF-8 text"},
+        {{"--set", "BoardManager.chanceOfBathroom=\xff"}, "argument 2 is not UTF-8 text"},
+        {{"--seed", "\xc0\xaf"}, "not UTF-8"},      // an overlong '/'
+        {{"--seed", "\xed\xa0\x80"}, "not UTF-8"},  // a lone surrogate
+        {{"--seed", "x", "run"}, "run must come first"},
     };
     for (const auto& [args, error] : cases) {
         auto parsed = ParseCommandLine(args);
@@ -89,7 +102,7 @@ TEST(CommandLine, ErrorsAreOneLine) {
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = app::Usage();
     for (const char* option : {"--free", "--seed", "--debug", "--fullscreen", "--windowed", "--set",
-                               "--check-data", "--help", "floor"})
+                               "--check-data", "--help", "floor", "run", "--script"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -142,6 +155,19 @@ TEST_F(Overrides, ABadSetIsAOneLineError) {
 TEST(StartScene, TheFloorUntilAStartScreenExists) {
     const engine::Assets& assets = testing_support::GameAssets();
     EXPECT_EQ(app::FirstScene(assets), assets.scenes.Find(app::START_SCENE) ? "start" : "floor");
+}
+
+TEST(StartScene, DataWithoutTheGameSceneIsRefused) {
+    testing_support::ScratchAssets folder;
+    engine::Assets assets;
+    ASSERT_EQ(folder.Load(assets), "");
+    try {
+        app::RequireGameScene(assets);
+        FAIL() << "a folder without scenes/floor.json passed";
+    } catch (const engine::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("scenes/floor.json"), std::string::npos) << e.what();
+    }
+    EXPECT_NO_THROW(app::RequireGameScene(testing_support::GameAssets()));
 }
 
 }  // namespace

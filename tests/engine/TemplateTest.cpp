@@ -69,6 +69,25 @@ struct BadCase {
 
 class BadTemplates : public ::testing::TestWithParam<BadCase> {};
 
+// Children nested far deeper than any room needs, and a field of arrays deeper still: either
+// would exhaust the stack of a loader that walks them.
+const std::string& DeepChildren() {
+    static const std::string text = [] {
+        std::string open, close;
+        for (int i = 0; i < 10000; ++i) {
+            open += R"({"children": {"C": )";
+            close += "}}";
+        }
+        return R"({"T": )" + open + "{}" + close + "}";
+    }();
+    return text;
+}
+const std::string& DeepArrays() {
+    static const std::string text = R"({"T": {"components": {"Probe": {"numbers": )" +
+                                    std::string(100000, '[') + std::string(100000, ']') + "}}}}";
+    return text;
+}
+
 TEST_P(BadTemplates, FailWithFileKeyAndValue) {
     testing_support::RegisterTestComponents();
     testing_support::ScratchAssets folder;
@@ -113,6 +132,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad list item", R"({"T": {"components": {"Probe": {"numbers": [1, "x"]}}}})",
                 "T.components.Probe.numbers[1]: \"x\""},
         BadCase{"bad variants", R"({"T": {"variants": [3, 1]}})", "T.variants: [3,1]"},
+        BadCase{"variants at the integer limit", R"({"T": {"variants": [2147483600, 2147483647]}})",
+                "T.variants: [2147483600,2147483647]"},
+        BadCase{"variants past the integer limit", R"({"T": {"variants": [0, 4294967296]}})",
+                "T.variants: [0,4294967296]"},
+        BadCase{"negative variants", R"({"T": {"variants": [-3, -1]}})", "T.variants"},
+        BadCase{"a number too large for any type",
+                R"({"T": {"components": {"Probe": {"count": 1e400}}}})",
+                "T.components.Probe.count: : cannot be read"},
+        BadCase{"children nested without end", DeepChildren().c_str(), "nested deeper than"},
+        BadCase{"arrays nested without end", DeepArrays().c_str(),
+                "T.components.Probe.numbers: : nested deeper than"},
         BadCase{"variant out of range", R"({"T": {"variants": [1, 2], "variant": {"5": {}}}})",
                 "T.variant.5"},
         BadCase{"text outside the folder",

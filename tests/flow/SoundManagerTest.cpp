@@ -142,7 +142,7 @@ TEST_F(SoundManagerTest, TheControllerStartsTheMusicAndTheEndingBackground) {
     gm->HideSplashScreen();
     EXPECT_TRUE(sm->musicSource->IsPlaying()) << "the splash leaving starts the music";
 
-    EXPECT_EQ(gm->EndGameBackgroundSound, "ambience_ending_loop");
+    EXPECT_EQ(gm->EndGameBackgroundSound.name, "ambience_ending_loop");
     gm->isGameWon = true;
     sm->backgroundSource->volume = 0;
     world->ReloadScene();

@@ -2,6 +2,9 @@
 // nowhere or a condition that cannot be tested.
 #include "engine/animation/AnimationLibrary.h"
 
+#include "engine/Assets.h"
+#include "engine/render/SpriteLibrary.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
@@ -158,6 +161,15 @@ private:
                     if (!frames[i].is_string() || frames[i].get<std::string>().empty())
                         Fail(at + ".frames" + Index(i), frames[i], "expected a sprite name");
                     s.frames.push_back(frames[i].get<std::string>());
+                    // Sprites may load after the controllers, so the name is checked once
+                    // everything is in.
+                    LoadContext c = ctx_;
+                    c.key += at + ".frames" + Index(i);
+                    c.Later([sprite = s.frames.back()](const LoadContext& lc) {
+                        const SpriteLibrary* lib =
+                            lc.assets ? lc.assets->Library<SpriteLibrary>() : nullptr;
+                        if (lib && !lib->Has(sprite)) lc.Fail(sprite, "no sprite by that name");
+                    });
                 }
             }
             if (def.contains("length")) {
@@ -383,9 +395,19 @@ Json ReadWithoutDuplicateKeys(const std::string& path) {
         std::vector<std::string> keys;
     };
     std::vector<Level> levels;
-    auto watch = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
+    auto where = [&] {
+        if (levels.empty()) return std::string("(file)");
+        const Level& l = levels.back();
+        std::string key =
+            l.isArray ? l.path + "[]" : (l.path.empty() ? "" : l.path + ".") + l.lastKey;
+        return key.empty() ? std::string("(file)") : key;
+    };
+    auto watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
         using E = Json::parse_event_t;
         if (event == E::object_start || event == E::array_start) {
+            if (depth >= MAX_JSON_DEPTH)
+                throw DataError(path, where(), "",
+                                "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
             Level l;
             l.isArray = event == E::array_start;
             if (!levels.empty()) {
@@ -413,6 +435,8 @@ Json ReadWithoutDuplicateKeys(const std::string& path) {
         return Json::parse(text, watch);
     } catch (const nlohmann::json::parse_error& e) {
         throw DataError(path, "(file)", "", std::string("not valid JSON: ") + e.what());
+    } catch (const nlohmann::json::exception& e) {
+        throw DataError(path, where(), "", std::string("cannot be read: ") + e.what());
     }
 }
 

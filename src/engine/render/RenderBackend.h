@@ -2,6 +2,8 @@
 // calls BeginFrame, then the draws in order, then EndFrame, once at the end of every frame.
 #pragma once
 
+#include <vector>
+
 #include "engine/Math.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/Lighting.h"
@@ -27,6 +29,10 @@ public:
     // The darkness and its lights, once a frame after the world's sprites when the camera's
     // darkness is above 0. A backend that cannot paint it may leave the world undarkened.
     virtual void DrawLighting(const LightingFrame& /*lighting*/) {}
+    // Makes ready, ahead of time, everything a later frame of `width` x `height` may draw: the
+    // textures of `sprites`, the materials, the darkness's light map. Outside any frame.
+    virtual void Prepare(const std::vector<const Sprite*>& /*sprites*/, int /*width*/,
+                         int /*height*/) {}
     virtual void EndFrame() = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -55,6 +56,15 @@ void RenderSystem::DrawRectOutline(const Rect& world, Color color, float duratio
     if (!debugDrawing) return;
     shapes_.push_back(
         {true, world.min, world.max, color, world_.time.time + std::max(duration, 0.0f)});
+}
+
+std::size_t RenderSystem::PrepareAll() {
+    std::vector<const Sprite*> sprites;
+    if (const SpriteLibrary* lib = SpriteLibrary::Of(world_.GetAssets()))
+        for (const std::string& name : lib->Names())
+            if (const Sprite* s = lib->Find(name)) sprites.push_back(s);
+    backend_->Prepare(sprites, world_.screen.width, world_.screen.height);
+    return sprites.size();
 }
 
 void RenderSystem::WarnOnce(const std::string& key, const std::string& line) {
@@ -254,8 +264,9 @@ void RenderSystem::DrawUiElement(const UiElement& e) {
         item.kind = DrawKind::Text;
         item.text = text->text;
         item.font = text->font;
-        item.fontSize = static_cast<float>(text->fontSize) * e.scale;
-        item.textScale = e.scale;
+        item.fontSize = static_cast<float>(text->fontSize) * e.scale * e.letterScale;
+        item.textScale = e.scale * e.letterScale;
+        if (!(item.fontSize >= 0.5f)) return;  // shrunk to nothing
         item.alignment = text->alignment;
         item.richText = text->richText;
     } else if (const auto* image = dynamic_cast<const Image*>(&g)) {

@@ -55,6 +55,9 @@ public:
     void EndFrame() override;
     // Draws a frame now, outside World::Step (tools).
     void DrawFrame();
+    // Has the backend make ready every sprite of the library and every effect it paints, so
+    // that the first frame to show one does not stall on making it. Returns the sprites handed.
+    std::size_t PrepareAll();
 
 private:
     struct DebugShape {

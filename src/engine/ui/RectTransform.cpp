@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "engine/Registry.h"
 
 namespace engine {
@@ -9,7 +11,8 @@ Rect RectTransform::Resolve(const Rect& parent) const {
     const Vec2 a0{parent.min.x + ps.x * anchorMin.x, parent.min.y + ps.y * anchorMin.y};
     const Vec2 a1{parent.min.x + ps.x * anchorMax.x, parent.min.y + ps.y * anchorMax.y};
     const Vec2 span = a1 - a0;
-    const Vec2 size = span + sizeDelta;
+    const Vec2 unscaled = span + sizeDelta;
+    const Vec2 size{unscaled.x * std::fabs(scale.x), unscaled.y * std::fabs(scale.y)};
     const Vec2 at{a0.x + span.x * pivot.x + anchoredPosition.x,
                   a0.y + span.y * pivot.y + anchoredPosition.y};
     return Rect::FromMinSize({at.x - size.x * pivot.x, at.y - size.y * pivot.y}, size);
@@ -35,7 +38,8 @@ void RectTransform::Register() {
         .Field("anchorMax", &RectTransform::anchorMax)
         .Field("pivot", &RectTransform::pivot)
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("scale", &RectTransform::scale);
 }
 
 }  // namespace engine

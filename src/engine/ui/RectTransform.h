@@ -3,6 +3,7 @@
 //   anchor corners   A0 = P.min + P.size * anchorMin,  A1 = P.min + P.size * anchorMax
 //   size             (A1 - A0) + sizeDelta
 //   pivot point      A0 + (A1 - A0) * pivot + anchoredPosition
+//   then the size is multiplied by |scale| about the pivot point
 // so with both anchors at one point sizeDelta is simply the size, and with anchors [0,0]-[1,1]
 // and sizeDelta 0 the element fills its parent. An element without a RectTransform fills its
 // parent. The object's own transform (position, scale) takes no part in UI layout.
@@ -21,6 +22,10 @@ public:
     Vec2 pivot{0.5f, 0.5f};    // 0..1 of this rectangle; the point anchoredPosition places
     Vec2 anchoredPosition;     // canvas units from the anchors' reference point to the pivot
     Vec2 sizeDelta{100, 100};  // canvas units added to the anchors' span
+    // Grows or shrinks this element about its pivot: its rectangle, and a text's letters (by
+    // |y|). Only the size of each part counts (nothing is drawn mirrored) and z is ignored;
+    // children lay out in the scaled rectangle. Glitching texts shake it.
+    Vec3 scale{1, 1, 1};
 
     // This element's rectangle inside `parent`, both in canvas units.
     Rect Resolve(const Rect& parent) const;

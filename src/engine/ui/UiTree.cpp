@@ -1,6 +1,7 @@
 #include "engine/ui/UiTree.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -45,6 +46,10 @@ void Walk(GameObject& o, const Rect& rect, UiElement frame,
     }
     frame.object = &o;
     frame.screenRect = ToScreen(rect, frame.scale);
+    const auto* rt = o.GetComponent<RectTransform>();
+    // In eighths, so a text shaken through many scales opens a handful of font sizes, not one
+    // for every frame's value.
+    frame.letterScale = rt ? std::round(std::fabs(rt->scale.y) * 8.0f) / 8.0f : 1.0f;
     for (auto* g : o.GetComponents<Graphic>()) {
         if (!g->IsActiveAndEnabled()) continue;
         frame.graphic = g;

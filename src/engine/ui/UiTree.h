@@ -24,6 +24,7 @@ struct UiElement {
     float groupAlpha = 1;        // product of the canvas groups over it
     bool blocksRaycasts = true;  // false when a canvas group over it lets taps through
     float scale = 1;             // screen pixels per canvas unit
+    float letterScale = 1;       // the element's own |RectTransform.scale.y|, for text sizes
 };
 
 // Calls `visit` for every shown, enabled graphic of every shown root canvas, in drawing order:

@@ -101,6 +101,19 @@ TEST_F(SdlBackend, TintMultipliesAndAlphaBlendsOverWhatIsBelow) {
     EXPECT_EQ(screen.Backend().SpriteTextures(), 1u);
 }
 
+TEST_F(SdlBackend, PrepareUploadsEveryTextureBeforeAnyIsDrawn) {
+    screen.Backend().Prepare({&QUARTERS, &WHITE_SQUARE, nullptr}, 160, 120);
+    EXPECT_EQ(screen.Backend().SpriteTextures(), 2u) << "a missing sprite is skipped";
+    Begin();
+    screen.Backend().DrawSprite(WHITE_SQUARE, SpriteItem(WHITE_SQUARE, {{0, 0}, {40, 40}}));
+    DrawItem glitched = SpriteItem(QUARTERS, {{80, 0}, {120, 40}});
+    glitched.material = SdlRenderBackend::GLITCH;
+    screen.Backend().DrawSprite(QUARTERS, glitched);
+    End();
+    EXPECT_EQ(screen.Backend().SpriteTextures(), 2u) << "drawing makes nothing new";
+    EXPECT_TRUE(Near(screen.At(20, 20), 255, 255, 255)) << "and draws with what was made";
+}
+
 TEST_F(SdlBackend, RectanglesAndLines) {
     Begin();
     DrawItem filled;

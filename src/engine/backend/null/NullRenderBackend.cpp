@@ -40,4 +40,10 @@ void NullRenderBackend::EndFrame() {
     ++frames_;
 }
 
+void NullRenderBackend::Prepare(const std::vector<const Sprite*>& sprites, int /*width*/,
+                                int /*height*/) {
+    if (prepares_++ == 0) framesBeforePrepare_ = frames_;
+    preparedSprites_ = sprites.size();
+}
+
 }  // namespace engine

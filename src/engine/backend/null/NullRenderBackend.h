@@ -18,6 +18,7 @@ public:
     void DrawLine(const DrawItem& item) override;
     void DrawLighting(const LightingFrame& lighting) override;
     void EndFrame() override;
+    void Prepare(const std::vector<const Sprite*>& sprites, int width, int height) override;
 
     // The last finished frame.
     const std::vector<DrawItem>& Items() const { return last_; }
@@ -25,6 +26,11 @@ public:
     const LightingFrame* Lighting() const { return lastHasLighting_ ? &lastLighting_ : nullptr; }
     Color ClearColor() const { return lastClear_; }
     std::uint64_t FramesDrawn() const { return frames_; }
+    // How often Prepare was asked for, the sprites it was last given, and the frames drawn
+    // before the first time.
+    int Prepares() const { return prepares_; }
+    std::size_t PreparedSprites() const { return preparedSprites_; }
+    std::uint64_t FramesBeforePrepare() const { return framesBeforePrepare_; }
 
 private:
     std::vector<DrawItem> current_;
@@ -36,6 +42,9 @@ private:
     Color clear_{0, 0, 0, 1};
     Color lastClear_{0, 0, 0, 1};
     std::uint64_t frames_ = 0;
+    int prepares_ = 0;
+    std::size_t preparedSprites_ = 0;
+    std::uint64_t framesBeforePrepare_ = 0;
 };
 
 }  // namespace engine

@@ -73,6 +73,12 @@ bool SdlLighting::EnsureMap(int width, int height) {
     return true;
 }
 
+void SdlLighting::Prepare(int width, int height) {
+    if (!available_ || width <= 0 || height <= 0) return;
+    EnsureMap(std::max(1, (width + divisor_ - 1) / divisor_),
+              std::max(1, (height + divisor_ - 1) / divisor_));
+}
+
 void SdlLighting::Paint(const LightingFrame& frame, const SDL_Rect& viewport) {
     if (!available_ || !(frame.darkness > 0) || viewport.w <= 0 || viewport.h <= 0) return;
     const int w = std::max(1, (viewport.w + divisor_ - 1) / divisor_);

@@ -23,6 +23,9 @@ public:
 
     // Paints `frame` over the view (`viewport`, as set on the renderer's window target).
     void Paint(const LightingFrame& frame, const SDL_Rect& viewport);
+    // Makes the light map for a view of `width` x `height` now, instead of at the first dark
+    // frame.
+    void Prepare(int width, int height);
     // False when the renderer cannot draw into textures; the world then stays undarkened.
     bool Available() const { return available_; }
 

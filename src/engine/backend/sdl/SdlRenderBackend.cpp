@@ -221,6 +221,12 @@ void SdlRenderBackend::DrawLighting(const LightingFrame& lighting) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void SdlRenderBackend::Prepare(const std::vector<const Sprite*>& sprites, int width, int height) {
+    for (const Sprite* s : sprites)
+        if (s) TextureFor(*s);
+    lighting_->Prepare(width, height);
+}
+
 void SdlRenderBackend::EndFrame() {
     if (present_) SDL_RenderPresent(renderer_);
 }

@@ -39,6 +39,9 @@ public:
     void DrawLine(const DrawItem& item) override;
     void DrawLighting(const LightingFrame& lighting) override;
     void EndFrame() override;
+    // Uploads every sprite's texture (the glitch material draws from the same ones) and makes
+    // the light map for a frame of that size.
+    void Prepare(const std::vector<const Sprite*>& sprites, int width, int height) override;
 
     // Frames begun; the glitch material's pattern is drawn from it, so one frame looks the same
     // however often it is painted.
