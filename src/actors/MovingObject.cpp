@@ -39,7 +39,10 @@ std::string MovingObject::TraceName(const GameObject& object) {
         std::string name = saved->PrefabName();
         if (!name.empty()) return name;
     }
-    return object.name;
+    std::string name = object.name;
+    constexpr std::string_view CLONE = "(Clone)";
+    if (name.ends_with(CLONE)) name.erase(name.size() - CLONE.size());
+    return name;
 }
 
 Vec2 MovingObject::BodyPosition() const {
@@ -221,7 +224,7 @@ engine::Routine MovingObject::SmoothMovement(Vec2 end) {
     movement_history.push_back(end);
     isMoving = false;
     ++current_movement_history;
-    if (engine::trace::Enabled())
+    if (engine::trace::Enabled() && !ReportsOwnSteps())
         engine::trace::Emit("step", engine::Json{{"who", TraceName(gameObject())},
                                                  {"to", engine::trace::Tile(end.x, end.y)}});
 }

@@ -7,6 +7,7 @@
 
 #include "app/GameRegistry.h"
 #include "board/BoardManager.h"
+#include "effects/EffectRandom.h"
 #include "engine/DataError.h"
 #include "engine/Random.h"
 #include "flow/GameManager.h"
@@ -99,6 +100,7 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options, const engine::Assets*
     // Without --seed the controller picks one from its list with the generator: start it from a
     // fixed state so the pick, like everything after it, is the same on every run.
     engine::Random::InitState(0);
+    game::EffectRandom::Reset();
     world_.emplace(*assets_);
     // Overrides reach every component of their type made from data in this world, the
     // controller's among them, before any of its steps run.

@@ -156,7 +156,9 @@ TEST(RunTool, SetChangesLiveComponentsAndTheFlagFollows) {
                     R"([{"frames": 3}, {"set": "GameManager.playerIsKillable=false"},
                        {"frames": 1}])");
     ASSERT_EQ(r.code, 0) << r.err;
-    const std::vector<Json> flags = r.Of("flag");
+    std::vector<Json> flags;
+    for (const Json& f : r.Of("flag"))
+        if (f["name"] == "playerIsKillable") flags.push_back(f);
     ASSERT_EQ(flags.size(), 1u) << r.out;
     EXPECT_EQ(flags[0]["value"], false);
     EXPECT_EQ(flags[0]["frame"], 3) << "at the frame the script set it";
