@@ -179,6 +179,9 @@ void Player::ReadControls() {
 
     if (changingRoom || isForceMoving || !IsSpriteVisible() || food < 1 || isBeingControlled)
         return;
+    // While the game's clock is held (a pause or services screen is up) he takes no orders: a
+    // step begun now would only be finished, unseen, when the clock runs again.
+    if (GetWorld().time.timeScale == 0) return;
     if (!VisionReady()) {
         LookUpChildren();
         return;

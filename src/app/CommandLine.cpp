@@ -113,7 +113,8 @@ std::string Usage() {
            "  --check-data           load and check every file under assets/, then stop\n"
            "  --help                 show this and stop\n"
            "\n"
-           "Keys: arrows or WASD move, Escape leaves, F11 or Alt+Enter switches fullscreen.\n"
+           "Keys: arrows or WASD move, Escape pauses (twice: leaves), F11 or Alt+Enter switches\n"
+           "fullscreen.\n"
            "Settings and the log are kept in the user's data folder (Vesperholt/Vesperholt).\n";
 }
 

@@ -178,13 +178,16 @@ TEST(RunTool, FromTheStartScreenATapGoesIntoTheHouse) {
     EXPECT_EQ(r.Of("room").size(), 1u);
 }
 
-TEST(RunTool, EscapeOnceTheGameIsPlayingQuitsItAndTheRunEndsThere) {
-    // Two taps on the splash (the warning, then the splash itself) open his eyes.
+TEST(RunTool, EscapePausesTheGameAndASecondQuitsItAndTheRunEndsThere) {
+    // Two taps on the splash (the warning, then the splash itself) open his eyes. While the
+    // pause screen holds the clock, only frames pass.
     Result r = Play({"--seed", "abc"}, R"([
         {"wait": 1}, {"tap": [15, 19]}, {"wait": 1}, {"tap": [15, 19]},
         {"until": {"event": "flag", "name": "doingSetup", "value": false}, "timeout": 5},
-        {"press": "Escape"}, {"wait": 5}])");
+        {"press": "Escape"}, {"frames": 2}, {"release": "Escape"}, {"frames": 30},
+        {"press": "Escape"}, {"frames": 30}])");
     EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.Of("paused").size(), 1u) << r.out;
     ASSERT_GE(r.events.size(), 2u);
     const Json& quit = r.events[r.events.size() - 2];
     EXPECT_EQ(quit["event"], "quit");

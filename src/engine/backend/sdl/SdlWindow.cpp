@@ -138,6 +138,13 @@ void SdlWindow::Close() {
     started_ = false;
 }
 
+void SdlWindow::Hide() {
+    if (!window_) return;
+    SDL_HideWindow(window_);
+    // Seen by the display server now, not at the next event pump, which will not come.
+    SDL_PumpEvents();
+}
+
 void SdlWindow::OpenControllers() {
     if (controller_) return;
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {

@@ -43,6 +43,9 @@ public:
     // Opens a resizable window; false with a reason when SDL cannot give one.
     bool Open(const WindowOptions& options, std::string* error);
     void Close();
+    // Takes the window off the screen at once; what is left of closing (the world, the sound
+    // device, threads still making clips) then happens unseen, never as a black window.
+    void Hide();
 
     // Drains SDL's queue into the world's input. Call once before each frame.
     WindowEvents Pump(World& world);
