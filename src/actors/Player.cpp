@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "actors/ArcCollider2D.h"
+#include "actors/Footing.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
@@ -13,6 +14,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
@@ -396,16 +398,24 @@ void Player::ClearLocks() {
     topMovementLocked = rightMovementLocked = leftMovementLocked = botMovementLocked = false;
 }
 
+std::vector<engine::AudioClipRef> Player::StepSounds(Vec2 onto) const {
+    for (engine::Collider2D* c :
+         engine::Physics2D::Of(GetWorld()).OverlapPointAll(onto, engine::Physics2D::ALL_LAYERS))
+        if (auto* footing = c->gameObject().GetComponent<Footing>();
+            footing && !footing->steps.empty())
+            return footing->steps;
+    std::vector<engine::AudioClipRef> steps;
+    for (const auto* s : {&moveSound1, &moveSound2})
+        if (!s->Empty()) steps.push_back(*s);
+    return steps;
+}
+
 bool Player::AttemptMove(int xDir, int yDir) {
     GameObject* hit = nullptr;
+    const Vec2 onto = BodyPosition() + Vec2(static_cast<float>(xDir), static_cast<float>(yDir));
     const bool started = Move(xDir, yDir, hit);
     if (started) {
-        if (SoundManager::instance) {
-            std::vector<engine::AudioClipRef> steps;
-            for (const auto* s : {&moveSound1, &moveSound2})
-                if (!s->Empty()) steps.push_back(*s);
-            SoundManager::instance->RandomizeSfx(steps);
-        }
+        if (SoundManager::instance) SoundManager::instance->RandomizeSfx(StepSounds(onto));
     } else if (hit) {
         OnCantMove(hit);
     }
