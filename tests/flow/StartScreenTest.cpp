@@ -123,24 +123,46 @@ protected:
     }
 };
 
-TEST_F(FloorSplash, EveryTextOfTheTitleLiesOnTheScreen) {
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{2400, 1080}}) {
-        SetUp();
-        world->screen = {w, h};
-        ToTheFloor();
-        std::vector<std::string> seen;
-        for (const DrawItem& item : RenderSystem::Of(*world)->LastFrame()) {
-            if (item.kind != DrawKind::Text || item.text.empty()) continue;
-            seen.push_back(item.object);
-            const Rect& r = item.screenRect;
-            EXPECT_GE(r.min.x, 0) << item.object << " at " << w << "x" << h;
-            EXPECT_GE(r.min.y, 0) << item.object << " at " << w << "x" << h;
-            EXPECT_LE(r.max.x, w) << item.object << " at " << w << "x" << h;
-            EXPECT_LE(r.max.y, h) << item.object << " at " << w << "x" << h;
+TEST_F(FloorSplash, EveryTextOfTheTitleLiesOnTheScreenAndNoneOverlapsAnother) {
+    for (bool free : {false, true})
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{2400, 1080}}) {
+            SetUp();
+            const std::string where =
+                std::to_string(w) + "x" + std::to_string(h) + (free ? " free run" : " story");
+            if (free) {
+                std::string error;
+                ASSERT_TRUE(world->AddFieldOverride("GameManager.isFreeGame=true", &error))
+                    << error;
+            }
+            world->screen = {w, h};
+            ToTheFloor();
+            std::vector<std::string> seen;
+            std::vector<std::pair<std::string, Rect>> title;
+            for (const DrawItem& item : RenderSystem::Of(*world)->LastFrame()) {
+                if (item.kind != DrawKind::Text || item.text.empty()) continue;
+                seen.push_back(item.object);
+                const Rect& r = item.screenRect;
+                // A glitching title may be thrown a few pixels aside for a moment.
+                const float slack = 0.02f * static_cast<float>(std::min(w, h));
+                EXPECT_GE(r.min.x, -slack) << item.object << " at " << where;
+                EXPECT_GE(r.min.y, -slack) << item.object << " at " << where;
+                EXPECT_LE(r.max.x, w + slack) << item.object << " at " << where;
+                EXPECT_LE(r.max.y, h + slack) << item.object << " at " << where;
+                if (item.object != "WarningTitle" && item.object != "WarningText")
+                    title.emplace_back(item.object, r);
+            }
+            EXPECT_NE(std::find(seen.begin(), seen.end(), "Seed"), seen.end()) << where;
+            if (free) {
+                EXPECT_NE(std::find(seen.begin(), seen.end(), "LongestRuns"), seen.end()) << where;
+            }
+            // The title's lines each have their own band ("FREE RUN" and the hint were drawn
+            // over each other).
+            for (std::size_t i = 0; i < title.size(); ++i)
+                for (std::size_t j = i + 1; j < title.size(); ++j)
+                    EXPECT_FALSE(title[i].second.Overlaps(title[j].second))
+                        << title[i].first << " and " << title[j].first << " at " << where;
+            TearDown();
         }
-        EXPECT_NE(std::find(seen.begin(), seen.end(), "Seed"), seen.end()) << w << "x" << h;
-        TearDown();
-    }
 }
 
 TEST_F(FloorSplash, KeysAndClicksThatPassTheWarningAndTitleNeverReachMark) {

@@ -185,6 +185,8 @@ void RenderSystem::DrawWorld(Camera* camera) {
         if (static_cast<std::size_t>(e.layer) < layers.size())
             item.sortingLayerName = layers[static_cast<std::size_t>(e.layer)];
         item.sortingOrder = r.sortingOrder;
+        if (r.keepInLightBounds && camera->lightBounds)
+            item.clip = camera->WorldToScreenRect(*camera->lightBounds);
         backend_->DrawSprite(*e.sprite, item);
     }
 }
@@ -193,6 +195,7 @@ void RenderSystem::DrawLighting(Camera* camera) {
     if (!camera || !(camera->darkness > 0)) return;
     LightingFrame frame;
     frame.darkness = Clamp01(camera->darkness);
+    if (camera->lightBounds) frame.clip = camera->WorldToScreenRect(*camera->lightBounds);
     const float ppu = camera->PixelsPerUnit();
     for (GameObject* o : world_.AllObjects()) {
         if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;

@@ -309,6 +309,13 @@ TEST_F(SdlBackend, DarknessCoversTheWorldExceptWhereLightsReach) {
     EXPECT_LT(screen.At(40, 100).Brightness(), 10);
     EXPECT_TRUE(Near(screen.At(155, 115), 0, 255, 0));
 
+    // Kept inside a clip (the room on show), the same light leaves the dark beyond it whole.
+    LightingFrame kept = round;
+    kept.clip = Rect{{40, 0}, {160, 120}};
+    lit(kept);
+    EXPECT_LT(screen.At(32, 60).Brightness(), 10) << "outside the clip";
+    EXPECT_GT(screen.At(46, 60).Brightness(), 500) << "inside it";
+
     LightingFrame partial;
     partial.darkness = 0.75f;
     lit(partial);
@@ -329,6 +336,21 @@ TEST_F(SdlBackend, DarknessCoversTheWorldExceptWhereLightsReach) {
     EXPECT_LT(ahead.g, ahead.r) << "tinted by the light's colour";
     EXPECT_LT(screen.At(80, 40).Brightness(), 10) << "behind it";
     EXPECT_LT(screen.At(110, 62).Brightness(), 10) << "to its side";
+}
+
+TEST_F(SdlBackend, ASpriteWithAClipShowsOnlyInsideIt) {
+    Begin();
+    DrawItem cone = SpriteItem(WHITE_SQUARE, {{0, 0}, {160, 120}});
+    cone.clip = Rect{{20, 30}, {80, 90}};
+    screen.Backend().DrawSprite(WHITE_SQUARE, cone);
+    End();
+    EXPECT_GT(screen.At(50, 60).Brightness(), 700) << "inside the clip";
+    // Outside it the background shows.
+    const int background = screen.At(0, 0).Brightness();
+    EXPECT_LT(background, 300);
+    EXPECT_EQ(screen.At(100, 60).Brightness(), background) << "right of it";
+    EXPECT_EQ(screen.At(50, 100).Brightness(), background) << "above it";
+    EXPECT_EQ(screen.At(10, 20).Brightness(), background) << "below and left of it";
 }
 
 TEST_F(SdlBackend, AFrameSmallerThanTheOutputIsCentredWithBars) {

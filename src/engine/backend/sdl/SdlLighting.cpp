@@ -94,6 +94,16 @@ void SdlLighting::Paint(const LightingFrame& frame, const SDL_Rect& viewport) {
     SDL_RenderClear(renderer_);
     const float viewHeight = static_cast<float>(viewport.h);
     const float vw = static_cast<float>(viewport.w);
+    if (frame.clip) {
+        // In the map's own pixels, whose y runs down.
+        const float d = static_cast<float>(divisor_);
+        const int x0 = static_cast<int>(std::floor(frame.clip->min.x / d));
+        const int x1 = static_cast<int>(std::ceil(frame.clip->max.x / d));
+        const int y0 = static_cast<int>(std::floor((viewHeight - frame.clip->max.y) / d));
+        const int y1 = static_cast<int>(std::ceil((viewHeight - frame.clip->min.y) / d));
+        const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
     for (const ScreenLight& light : frame.lights) {
         if (!(light.radius > 0) || !(light.intensity > 0)) continue;
         // Lights wholly off the view add nothing.
@@ -106,6 +116,7 @@ void SdlLighting::Paint(const LightingFrame& frame, const SDL_Rect& viewport) {
             AddRound(light, viewHeight);
         }
     }
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetViewport(renderer_, &viewport);
     SDL_Rect whole{0, 0, viewport.w, viewport.h};
