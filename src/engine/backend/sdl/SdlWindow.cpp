@@ -159,8 +159,27 @@ void SdlWindow::OpenControllers() {
 
 void SdlWindow::SetFullscreen(bool on) {
     if (!window_) return;
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    if (on) {
+        // Fullscreen is the display's size. Some display servers (X without a window manager)
+        // keep the window's old size until told, and the game would be laid out at it.
+        if (!fullscreen_) {
+            SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+            SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        }
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        SDL_Rect bounds;
+        if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+        if (!on && fullscreen_ && windowedW_ > 0) {
+            SDL_SetWindowSize(window_, windowedW_, windowedH_);
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        }
         fullscreen_ = on;
+    }
 }
 
 void SdlWindow::WindowSize(int* w, int* h) const {

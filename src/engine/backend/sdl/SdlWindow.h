@@ -74,6 +74,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     _SDL_GameController* controller_ = nullptr;
     bool fullscreen_ = false;
+    // The window's place and size before fullscreen, to go back to.
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
     bool vsync_ = false;
     bool started_ = false;  // SDL_Init succeeded and SDL_Quit is owed
     bool focused_ = true;
