@@ -1,5 +1,6 @@
 // The player-and-movement subsystem's component types, as data names them.
 #include "actors/ArcCollider2D.h"
+#include "actors/Footing.h"
 #include "actors/MovingObject.h"
 #include "actors/Player.h"
 #include "actors/Torch.h"
@@ -17,6 +18,8 @@ void RegisterActorComponents() {
         .Field("ghostLayer", &MovingObject::ghostLayer)
         .Field("speed", &MovingObject::speed);
 
+    r.Register<Footing>("Footing").Field("steps", &Footing::steps);
+
     r.Register<ArcCollider2D>("ArcCollider2D")
         .Field("radius", &ArcCollider2D::radius)
         .Field("smoothness", &ArcCollider2D::smoothness)
@@ -32,6 +35,7 @@ void RegisterActorComponents() {
         .Field("moveSound1", &Player::moveSound1)
         .Field("moveSound2", &Player::moveSound2)
         .Field("gameOverSound", &Player::gameOverSound)
+        .Field("fallSound", &Player::fallSound)
         .Field("playKnockbackAnimation", &Player::playKnockbackAnimation)
         .Field("WordsOnDoorStuck", &Player::WordsOnDoorStuck)
         .Field("WordsOnWakeUp", &Player::WordsOnWakeUp)

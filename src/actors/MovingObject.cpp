@@ -1,5 +1,6 @@
 #include "actors/MovingObject.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -17,6 +18,10 @@ using engine::GameObject;
 using engine::Vec2;
 
 namespace {
+// A frame this close to a step's end (game seconds) is its end: the body's float position
+// and the clock's double time part there by less than a thousandth of a tile.
+constexpr double ARRIVAL_SLACK = 1e-4;
+
 bool Whole(float v) {
     return std::floor(v) == v;
 }
@@ -84,7 +89,7 @@ bool MovingObject::Move(int xDir, int yDir, GameObject*& hit) {
     if (boxCollider) boxCollider->SetEnabled(wasEnabled);
     if (stopMoving || isMoving || hit) return false;
     isMoving = true;
-    SetVelocity({speed.x * static_cast<float>(xDir), speed.y * static_cast<float>(yDir)});
+    BeginStep(start, end, {speed.x * static_cast<float>(xDir), speed.y * static_cast<float>(yDir)});
     StartCoroutine(SmoothMovement(end));
     return true;
 }
@@ -106,7 +111,7 @@ bool MovingObject::Move(Vec2 newPosition, GameObject*& hit) {
     } else {
         dir = start.x < newPosition.x ? Vec2(1, 0) : Vec2(-1, 0);
     }
-    SetVelocity({dir.x * speed.x, dir.y * speed.y});
+    BeginStep(start, newPosition, {dir.x * speed.x, dir.y * speed.y});
     StartCoroutine(SmoothMovement(newPosition));
     return true;
 }
@@ -139,10 +144,38 @@ void MovingObject::NoClipStep(int xDir, int yDir, bool attack) {
     bool mayStart = attack || gameObject().ActiveInHierarchy();
     if (clear && !isMoving && mayStart) {
         isMoving = true;
-        SetVelocity({speed.x * static_cast<float>(xDir), speed.y * static_cast<float>(yDir)});
+        BeginStep(start, end,
+                  {speed.x * static_cast<float>(xDir), speed.y * static_cast<float>(yDir)});
         StartCoroutine(SmoothMovement(end));
     }
     if (attack && hit) OnCantMove(hit);
+}
+
+void MovingObject::BeginStep(Vec2 start, Vec2 end, Vec2 velocity) {
+    const engine::World& world = GetWorld();
+    const double now = world.time.time;
+    // Along the axis the step moves on; a target off that axis is reached by the snap.
+    const float length = velocity.x != 0 ? std::fabs(end.x - start.x) : std::fabs(end.y - start.y);
+    const float pace = std::fabs(velocity.x != 0 ? velocity.x : velocity.y);
+    const double duration = pace > 0 ? length / pace : 0.0;
+    double begin = now;
+    if (lastDue_ >= 0 && lastDue_ <= now && world.time.frameCount <= lastArrivalFrame_ + 1 &&
+        start == lastEnd_)
+        begin = lastDue_;
+    stepDue_ = begin + duration;
+    SetVelocity(velocity);
+    if (!rb2D || !(duration > 0)) return;
+    // The bodies were last moved at the last fixed step: put this one where the clock says it
+    // is by then, so the fixed steps carry it on from there. A step that begins after that
+    // moment is carried by the next fixed step only the part of it that comes after its start.
+    const double bodiesAt = now - world.FixedStepLag();
+    if (begin <= bodiesAt) {
+        const double lead = std::min(bodiesAt - begin, duration);
+        rb2D->SetPosition(start + velocity * static_cast<float>(lead));
+    } else {
+        const double firstPart = std::min(bodiesAt + world.time.fixedDeltaTime - begin, duration);
+        rb2D->MovePosition(start + velocity * static_cast<float>(firstPart));
+    }
 }
 
 void MovingObject::Arrive(Vec2 end) {
@@ -164,19 +197,30 @@ engine::Routine MovingObject::SmoothMovement(Vec2 end) {
         haltEarly();
         co_return;
     }
+    // A step that begins within reach of its target needs no frame at all. Otherwise the step
+    // ends when the clock says the body has reached the target, never on the frame rate's say:
+    // with a test of the distance alone a fast display ends each step early (in reach sooner)
+    // and a slow one late. Passing the target (a body something else moved) also ends it.
     float d = (BodyPosition() - end).SqrLength();
-    while (d > 0.05f) {
-        if (stopMoving) {
-            haltEarly();
-            co_return;
+    if (d > 0.05f) {
+        while (GetWorld().time.time < stepDue_ - ARRIVAL_SLACK) {
+            if (stopMoving) {
+                haltEarly();
+                co_return;
+            }
+            float n = (BodyPosition() - end).SqrLength();
+            if (n > d) break;  // passed the target
+            co_await engine::NextFrame();
+            d = n;
         }
-        float n = (BodyPosition() - end).SqrLength();
-        if (n > d) break;  // passed the target
-        co_await engine::NextFrame();
-        d = n;
     }
-    if (stopMoving) co_return;
+    if (stopMoving) {
+        co_return;
+    }
     Arrive(end);
+    lastDue_ = std::min(stepDue_, GetWorld().time.time);
+    lastEnd_ = end;
+    lastArrivalFrame_ = GetWorld().time.frameCount;
     movement_history.push_back(end);
     isMoving = false;
     ++current_movement_history;
@@ -188,6 +232,7 @@ engine::Routine MovingObject::SmoothMovement(Vec2 end) {
 engine::Routine MovingObject::ForceMove(Vec2 newPosition) {
     isForceMoving = true;
     co_await engine::WaitUntil([this] { return !isMoving; });
+    lastDue_ = -1;  // a relocation is no walk to carry on
     Vec2 start = BodyPosition();
     isMoving = true;
     if (rb2D) {

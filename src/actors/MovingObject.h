@@ -4,6 +4,7 @@
 // snaps it exactly onto the tile and writes the tile into the movement log that ghosts follow.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,16 @@ private:
     void SetVelocity(engine::Vec2 v);
     void PlaceBody(engine::Vec2 p);
     void Arrive(engine::Vec2 end);
+    // Sets the step's velocity and its times. A step taken straight on from the last one, in
+    // the frame after it arrived (a held key, a ghost's walk), begins when that one reached its
+    // tile rather than when the frame came round, so a walk's pace is the clock's, whatever the
+    // frame rate.
+    void BeginStep(engine::Vec2 start, engine::Vec2 end, engine::Vec2 velocity);
+
+    double stepDue_ = 0;    // game time the step under way reaches its target
+    double lastDue_ = -1;   // game time the last completed step reached its target (-1: none)
+    engine::Vec2 lastEnd_;  // and where
+    std::uint64_t lastArrivalFrame_ = 0;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "actors/ArcCollider2D.h"
+#include "actors/Footing.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
@@ -13,6 +14,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
@@ -160,9 +162,15 @@ void Player::Update() {
         spriteWasVisible_ = visible;
         engine::trace::Emit(visible ? "shown" : "hidden");
     }
+    ReadControls();
     // The walk cycle shows while a step is under way (a turn also counts as moving, but stands).
+    // Read after the controls, so a held key that carries him on to the next tile never shows
+    // him standing for a frame in between.
     if (animator_)
         animator_->SetBool("MarkWalking", isMoving && rb2D && !(rb2D->velocity == Vec2{}));
+}
+
+void Player::ReadControls() {
     // The cone's picture and light are seen only while he is (not in bed, not hiding).
     if (vision_transform) {
         if (auto* cone = vision_transform->GetComponent<engine::SpriteRenderer>())
@@ -173,6 +181,9 @@ void Player::Update() {
 
     if (changingRoom || isForceMoving || !IsSpriteVisible() || food < 1 || isBeingControlled)
         return;
+    // While the game's clock is held (a pause or services screen is up) he takes no orders: a
+    // step begun now would only be finished, unseen, when the clock runs again.
+    if (GetWorld().time.timeScale == 0) return;
     if (!VisionReady()) {
         LookUpChildren();
         return;
@@ -247,13 +258,16 @@ Vec2 Player::TouchDetection() const {
     auto toWorld = [camera](Vec2 screen) {
         return camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0}).XY() : Vec2{};
     };
+    // A tap a screen element took (the warning, the splash, a button) is not his.
     Vec2 tap{};
     for (const engine::Touch& t : input.Touches())
-        if (t.phase == engine::TouchPhase::Ended) tap = toWorld(t.position);
+        if (t.phase == engine::TouchPhase::Ended && !input.PointerTaken(t.fingerId))
+            tap = toWorld(t.position);
     const auto platform = world.app.platform;
     const bool phone = platform == engine::RuntimePlatform::Android ||
                        platform == engine::RuntimePlatform::IPhonePlayer;
-    if (tap == Vec2{} && !phone && input.GetMouseButtonDown(0))
+    if (tap == Vec2{} && !phone && input.GetMouseButtonDown(0) &&
+        !input.PointerTaken(engine::Input::MOUSE_POINTER))
         tap = toWorld(input.MousePosition());
     return tap;
 }
@@ -384,16 +398,24 @@ void Player::ClearLocks() {
     topMovementLocked = rightMovementLocked = leftMovementLocked = botMovementLocked = false;
 }
 
+std::vector<engine::AudioClipRef> Player::StepSounds(Vec2 onto) const {
+    for (engine::Collider2D* c :
+         engine::Physics2D::Of(GetWorld()).OverlapPointAll(onto, engine::Physics2D::ALL_LAYERS))
+        if (auto* footing = c->gameObject().GetComponent<Footing>();
+            footing && !footing->steps.empty())
+            return footing->steps;
+    std::vector<engine::AudioClipRef> steps;
+    for (const auto* s : {&moveSound1, &moveSound2})
+        if (!s->Empty()) steps.push_back(*s);
+    return steps;
+}
+
 bool Player::AttemptMove(int xDir, int yDir) {
     GameObject* hit = nullptr;
+    const Vec2 onto = BodyPosition() + Vec2(static_cast<float>(xDir), static_cast<float>(yDir));
     const bool started = Move(xDir, yDir, hit);
     if (started) {
-        if (SoundManager::instance) {
-            std::vector<engine::AudioClipRef> steps;
-            for (const auto* s : {&moveSound1, &moveSound2})
-                if (!s->Empty()) steps.push_back(*s);
-            SoundManager::instance->RandomizeSfx(steps);
-        }
+        if (SoundManager::instance) SoundManager::instance->RandomizeSfx(StepSounds(onto));
     } else if (hit) {
         OnCantMove(hit);
     }

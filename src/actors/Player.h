@@ -53,6 +53,8 @@ public:
     int pointsPerFood = 10;
     int pointsPerSoda = 20;
     engine::AudioClipRef moveSound1, moveSound2;
+    // Played as he drops through a way out of the floor (not at the win, which has its own).
+    engine::AudioClipRef fallSound;
     engine::AudioClipRef gameOverSound;
     int food = 1;  // hit points; at or below zero he is dead
     bool playKnockbackAnimation = true;
@@ -113,11 +115,15 @@ public:
 
     // --- the mover's slots ---
     bool AttemptMove(int xDir, int yDir) override;
+    // The steps that may sound for a step onto `onto`: its floor's, else his own.
+    std::vector<engine::AudioClipRef> StepSounds(engine::Vec2 onto) const;
     using MovingObject::AttemptMove;
     void OnCantMove(engine::GameObject* hitObject) override;
 
     void Awake() override;
     void Update() override;
+    // This frame's taps and keys: turns, steps, doors underfoot.
+    void ReadControls();
     void OnDisable() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnTriggerStay2D(engine::Collider2D& other) override;

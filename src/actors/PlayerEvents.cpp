@@ -165,6 +165,10 @@ void Player::EnterExit(bool burned) {
     } else {
         Invoke([this] { Restart(); }, restartLevelDelay, "Restart");
     }
+    // He drops through the floor whichever way the run then goes; the win has its own music.
+    if (!(burned && gm && gm->HasWinConditionBeenMet()) && SoundManager::instance &&
+        !fallSound.Empty())
+        SoundManager::instance->PlaySingle(fallSound);
     // No more per-frame logic; the delayed call still runs on a disabled component.
     SetEnabled(false);
 }

@@ -1,5 +1,7 @@
 #include "actors/Torch.h"
 
+#include "actors/Player.h"
+
 #include <algorithm>
 
 #include "engine/GameObject.h"
@@ -72,7 +74,9 @@ engine::SpriteRenderer* Torch::LightRenderer() const {
 void Torch::SyncLight() {
     if (!light_) return;
     const int size = Size();
-    const bool lit = IsOn() && size >= 0;
+    // While whoever carries it is unseen (between rooms, hiding), so is its light.
+    const Player* carrier = gameObject().GetComponentInParent<Player>();
+    const bool lit = IsOn() && size >= 0 && (!carrier || carrier->IsSpriteVisible());
     constexpr int LAST = static_cast<int>(std::size(LIGHT_SPRITES)) - 1;
     const int index = std::clamp(size, 0, LAST);
     if (engine::SpriteRenderer* renderer = LightRenderer()) {

@@ -128,7 +128,8 @@ std::string Usage() {
            "                         \"settings N\" and \"records N\" on stdout after each\n"
            "  --help                 show this and stop\n"
            "\n"
-           "Keys: arrows or WASD move, Escape leaves, F11 or Alt+Enter switches fullscreen.\n"
+           "Keys: arrows or WASD move, Escape pauses (twice: leaves), F11 or Alt+Enter switches\n"
+           "fullscreen.\n"
            "Settings and the log are kept in the user's data folder (Vesperholt/Vesperholt).\n";
 }
 

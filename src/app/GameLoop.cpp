@@ -192,6 +192,7 @@ int RunGame(const Options& options, const engine::Assets& assets) {
     int w = 0, h = 0;
     window.WindowSize(&w, &h);
     windowSettings.Flush(w, h, window.Fullscreen());
+    window.Hide();
     engine::Log("Quit");
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "flow/GameManager.h"
 
@@ -124,6 +125,11 @@ void BoardManager::PositionCamera(Vec2 room_start, Vec2 room_end) {
     }
     camera->SetPosition(Vec3{room_start.x + (room_end.x - room_start.x) * 0.5f,
                              room_start.y + (room_end.y - room_start.y) * 0.5f, -10});
+    // The torch and the cone light this room's tiles (its last ones included), never the dark
+    // beyond its walls.
+    if (auto* view = camera->GetComponent<engine::Camera>())
+        view->lightBounds =
+            engine::Rect{room_start - Vec2{0.5f, 0.5f}, room_end + Vec2{0.5f, 0.5f}};
 }
 
 // ---------------------------------------------------------------- taking a room down

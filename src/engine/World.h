@@ -88,6 +88,8 @@ public:
         for (int i = 0; i < n; ++i) Step(frameTime);
     }
     void RunSeconds(double seconds);
+    // Game seconds since the last fixed step: how far the frame's clock is ahead of the bodies.
+    double FixedStepLag() const { return fixedAccumulator_; }
 
     // --- objects ---
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);

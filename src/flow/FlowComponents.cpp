@@ -5,6 +5,7 @@
 #include "flow/GameManager.h"
 #include "flow/Loader.h"
 #include "flow/OnClickLeaderboard.h"
+#include "flow/PauseScreen.h"
 #include "flow/SceneLoader.h"
 #include "flow/ServicesScreen.h"
 #include "flow/SoundManager.h"
@@ -75,6 +76,11 @@ void RegisterServicesComponents() {
         .Field("lockedColor", &ServicesScreen::lockedColor)
         .Field("achievements", &ServicesScreen::achievements)
         .Op("Close", &ServicesScreen::Close);
+    r.Register<PauseScreen>("PauseScreen")
+        .Field("seedPrefix", &PauseScreen::seedPrefix)
+        .Op("Resume", &PauseScreen::Resume)
+        .Op("Quit", &PauseScreen::Quit);
+    r.Register<PauseScreenButton>("PauseScreenButton").Field("action", &PauseScreenButton::action);
 }
 
 }  // namespace

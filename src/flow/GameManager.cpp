@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "flow/FloorBuilder.h"
 #include "flow/GPGDemo.h"
+#include "flow/PauseScreen.h"
 #include "flow/ServicesScreen.h"
 #include "flow/SoundManager.h"
 #include "ghosts/Enemy.h"
@@ -351,9 +352,18 @@ void GameManager::Update() {
     if (endRunAfter > 0) TickEndRunForTesting();
     if (enemiesMoving || doingSetup || isGameOver) return;
     // services: Escape on a services screen closes the screen, not the game.
-    if (engine::Input::Of(GetWorld()).GetKeyDown(engine::KeyCode::Escape) &&
-        !ServicesScreen::HoldsInput(GetWorld()))
-        GetWorld().app.Quit();
+    engine::World& world = GetWorld();
+    if (engine::Input::Of(world).GetKeyDown(engine::KeyCode::Escape) &&
+        !ServicesScreen::HoldsInput(world) && !PauseScreen::HoldsInput(world)) {
+        // A phone's back key leaves at once; a desktop's Escape first holds the game on the
+        // pause screen, whose own Escape then leaves.
+        const auto platform = world.app.platform;
+        const bool phone = platform == engine::RuntimePlatform::Android ||
+                           platform == engine::RuntimePlatform::IPhonePlayer;
+        if (phone || !PauseScreen::Open(world)) world.app.Quit();
+    }
+    // Nobody moves while the pause screen holds the game.
+    if (PauseScreen::HoldsInput(world)) return;
     MoveEnemies();
 }
 

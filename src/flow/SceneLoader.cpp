@@ -51,7 +51,7 @@ void SceneLoader::Update() {
     // Once the load is held the invitation stands alone: written over the progress each frame,
     // the text would change twice a frame for nothing.
     if (operation->progress == 0.9f) {
-        if (Loading) Loading->SetText("Tap to continue");
+        if (Loading) Loading->SetText("Tap or press any key");
         hasLoaded = true;
     } else if (Loading) {
         float p = std::clamp(operation->progress / 0.9f, 0.0f, 1.0f);
@@ -99,6 +99,13 @@ void StartScene::OnPointerUp() {
 void StartGame::Update() {
     if (!GameManager::instance) return;
     Input& in = Input::Of(GetWorld());
+    // Keys and gamepad buttons pass it as a tap does; the key is taken, so the arrow that
+    // passed the splash does not also turn him as his eyes open.
+    if (in.AnyKeyboardKeyDown()) {
+        in.TakeHeldKeys();
+        GameManager::instance->HideSplashScreen();
+        return;
+    }
     engine::Camera* camera = engine::Camera::Main(GetWorld());
     if (!camera) return;
     for (const auto& t : in.Touches()) {

@@ -27,6 +27,9 @@ TEST(DoorCrossing, AHeldKeyTakesMarkThroughTheDoorAtAnyFrameRate) {
         ASSERT_NE(gm, nullptr);
         auto* board = gm->gameObject().GetComponent<game::BoardManager>();
         gm->doingSetup = false;
+        // Past the title (which takes the keys pressed while it is up).
+        for (const char* screen : {"SplashScreen", "WarningSplash"})
+            if (GameObject* o = world->Find(screen)) o->SetActive(false);
         const Vec2 first = board->current_screen_start;
         Input::Of(*world).PressKey(KeyCode::RightArrow);
         // Long enough for the first door and the room change, not for the next room's door.

@@ -165,6 +165,38 @@ TEST_F(PlayerControl, HoldingAKeyTurnsFirstAndStepsOnceTheTurnIsOver) {
               1);
 }
 
+// Each floor sounds of itself under his feet; a tile that says nothing gets his own steps.
+TEST_F(PlayerControl, AStepSoundsOfTheFloorItLandsOn) {
+    struct Case {
+        const char* floorTemplate;  // null: no floor tile there
+        const char* steps;          // what the clip's name begins with
+    };
+    for (const Case& c :
+         {Case{"Prefabs\\Floor", "footstep"}, Case{"Prefabs\\FloorBathroom", "footstep_tile"},
+          Case{"Prefabs\\FloorBedroomHaunted", "footstep_carpet"},
+          Case{"Prefabs\\FloorBurnedroom", "footstep_burned"},
+          Case{"Prefabs\\FloorEndroom", "footstep_burned"}, Case{nullptr, "footstep"}}) {
+        SCOPED_TRACE(c.floorTemplate ? c.floorTemplate : "no floor");
+        TearDown();
+        SetUp();
+        if (c.floorTemplate) {
+            ASSERT_NE(world->Instantiate(c.floorTemplate, {START.x + 1, START.y, 0}), nullptr);
+        }
+        MakePlayer();
+        Press(KeyCode::RightArrow);
+        Seconds(0.25);
+        Release(KeyCode::RightArrow);
+        Seconds(0.3);
+        std::vector<std::string> steps;
+        for (const PlayEvent& e : world->GetSystem<AudioSystem>()->PlayLog())
+            if (e.clip.rfind("footstep", 0) == 0) steps.push_back(e.clip);
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_EQ(steps[0].rfind(c.steps, 0), 0u) << steps[0];
+        const bool boards = std::string(c.steps) == "footstep";
+        EXPECT_EQ(steps[0] == "footstep1" || steps[0] == "footstep2", boards) << steps[0];
+    }
+}
+
 TEST_F(PlayerControl, RightAndUpTogetherEndFacingUpThenStepRight) {
     Player* mark = MakePlayer();
     Press(KeyCode::RightArrow);

@@ -35,6 +35,9 @@ protected:
         player = mark->GetComponent<game::Player>();
         ASSERT_NE(player, nullptr);
         mark->GetComponent<SpriteRenderer>()->SetEnabled(true);  // as the wake-up does
+        // Past the title (which takes the keys pressed while it is up).
+        for (const char* screen : {"SplashScreen", "WarningSplash"})
+            if (GameObject* o = world->Find(screen)) o->SetActive(false);
         world->StepFrames(1);
     }
     void TearDown() override {

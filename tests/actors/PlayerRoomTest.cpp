@@ -190,6 +190,8 @@ TEST_F(PlayerExits, AnExitInTheStoryReloadsTheLevelAsAFall) {
         EXPECT_FALSE(mark->gameObject().FindChild("Torch")->GetComponent<game::Torch>()->IsOn());
         EXPECT_EQ(gm->level, 1);
         EXPECT_FALSE(gm->fell);
+        EXPECT_EQ(world->GetSystem<AudioSystem>()->CountPlays("fall_through_floor"), 1)
+            << "he is heard dropping through";
         Seconds(1);
         EXPECT_EQ(gm->level, c.reloads ? 2 : 1) << "a reload is the next level";
         EXPECT_EQ(gm->fell, c.reloads);

@@ -43,9 +43,13 @@ Result Play(std::vector<std::string> args, const std::string& script = "", bool 
     return r;
 }
 
-// Out of the free run's hallway through its right door, and straight back through the door he
-// arrives on.
+// Past the warning and the splash with a key each (a key that passes one is not Mark's), out of
+// the free run's hallway through its right door, and straight back through the door he arrives on.
 const char* const OUT_AND_BACK = R"([
+    {"hold": "Down", "for": 0.05},
+    {"wait": 1.5},
+    {"hold": "Down", "for": 0.05},
+    {"wait": 0.5},
     {"press": "Right"},
     {"until": {"event": "room", "element": [7, 6]}, "timeout": 5},
     {"release": "Right"},
@@ -162,7 +166,7 @@ TEST(RunTool, SetChangesLiveComponentsAndTheFlagFollows) {
 
 TEST(RunTool, FromTheStartScreenATapGoesIntoTheHouse) {
     Result r = Play({"--from-start", "--seed", "abc"},
-                    R"([{"until": {"event": "text", "text": "Tap to continue"}, "timeout": 5},
+                    R"([{"until": {"event": "text", "text": "Tap or press any key"}, "timeout": 5},
                        {"tapScreen": [640, 360]},
                        {"until": {"event": "scene", "name": "floor"}, "timeout": 5}])");
     ASSERT_EQ(r.code, 0) << r.err;
@@ -174,13 +178,16 @@ TEST(RunTool, FromTheStartScreenATapGoesIntoTheHouse) {
     EXPECT_EQ(r.Of("room").size(), 1u);
 }
 
-TEST(RunTool, EscapeOnceTheGameIsPlayingQuitsItAndTheRunEndsThere) {
-    // Two taps on the splash (the warning, then the splash itself) open his eyes.
+TEST(RunTool, EscapePausesTheGameAndASecondQuitsItAndTheRunEndsThere) {
+    // Two taps on the splash (the warning, then the splash itself) open his eyes. While the
+    // pause screen holds the clock, only frames pass.
     Result r = Play({"--seed", "abc"}, R"([
         {"wait": 1}, {"tap": [15, 19]}, {"wait": 1}, {"tap": [15, 19]},
         {"until": {"event": "flag", "name": "doingSetup", "value": false}, "timeout": 5},
-        {"press": "Escape"}, {"wait": 5}])");
+        {"press": "Escape"}, {"frames": 2}, {"release": "Escape"}, {"frames": 30},
+        {"press": "Escape"}, {"frames": 30}])");
     EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.Of("paused").size(), 1u) << r.out;
     ASSERT_GE(r.events.size(), 2u);
     const Json& quit = r.events[r.events.size() - 2];
     EXPECT_EQ(quit["event"], "quit");

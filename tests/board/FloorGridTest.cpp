@@ -4,6 +4,7 @@
 
 #include "board/BoardFixture.h"
 #include "engine/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "flow/GameManager.h"
 
@@ -137,6 +138,12 @@ TEST(FloorStart, StoryStartsInTheStartingRoom) {
     EXPECT_FALSE(b.hasGhostFollower);
     ASSERT_NE(f.world->Find("Main Camera"), nullptr);
     EXPECT_EQ(f.world->Find("Main Camera")->Position(), (engine::Vec3{13.5f, 17.5f, -10}));
+    if (auto* view = f.world->Find("Main Camera")->GetComponent<engine::Camera>()) {
+        EXPECT_EQ(view->lightBounds, (engine::Rect{{11.5f, 15.5f}, {15.5f, 19.5f}}))
+            << "lights are kept to the room's tiles";
+    } else {
+        ADD_FAILURE() << "the floor's camera has no Camera";
+    }
     // The room stands as live objects.
     ASSERT_TRUE(*b.loadedObjects_0.Get(14, 16));
     EXPECT_EQ((*b.loadedObjects_0.Get(14, 16))->name, "BotDoorStartingBedroom(Clone)");

@@ -178,7 +178,9 @@ TEST_F(Controller, GhostTurnsSkipWaitersAndDropTheDestroyed) {
     EXPECT_EQ(ghosts[2]->turns, 4) << "no turns after a game over";
 }
 
+// The phone's back key; a desktop's Escape has its pause screen first (PauseScreenTest).
 TEST_F(Controller, EscapeQuitsOnlyWhenPlaying) {
+    world->app.platform = RuntimePlatform::Android;
     GameManager* gm = LoadFloor();
     auto press = [&] {
         Input::Of(*world).PressKey(KeyCode::Escape);

@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "actors/Player.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "flow/GameManager.h"
@@ -55,7 +57,7 @@ TEST_F(StartScreen, FadeInThenLoadThenTapToContinue) {
             texts.push_back(LoadingText());
     }
     ASSERT_TRUE(loader->hasLoaded);
-    EXPECT_EQ(LoadingText(), "Tap to continue");
+    EXPECT_EQ(LoadingText(), "Tap or press any key");
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[texts.size() - 2].rfind("Loading... ", 0), 0u);
     EXPECT_EQ(texts.front(), "Loading... 0%");
@@ -103,6 +105,102 @@ TEST_F(StartScreen, TheSplashTapReachesTheControllerAndTheSeedIsShown) {
     Input::Of(*world).EndTouch(3, screen.XY());
     world->StepFrames(1);
     EXPECT_TRUE(gm->warningSplashIsFading) << "the first tap fades the warning";
+}
+
+class FloorSplash : public StartScreen {
+protected:
+    // The floor scene as the start screen hands it over, warning and title up.
+    void ToTheFloor() {
+        for (int i = 0; i < 120 && !loader->hasLoaded; ++i) world->StepFrames(1);
+        loader->LoadScene();
+        world->RunSeconds(0.5);
+        ASSERT_EQ(world->ActiveScene(), "floor");
+        world->StepFrames(1);
+    }
+    bool SplashUp() {
+        GameObject* s = world->Find("SplashScreen");
+        return s && s->ActiveInHierarchy();
+    }
+};
+
+TEST_F(FloorSplash, EveryTextOfTheTitleLiesOnTheScreenAndNoneOverlapsAnother) {
+    for (bool free : {false, true})
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{2400, 1080}}) {
+            SetUp();
+            const std::string where =
+                std::to_string(w) + "x" + std::to_string(h) + (free ? " free run" : " story");
+            if (free) {
+                std::string error;
+                ASSERT_TRUE(world->AddFieldOverride("GameManager.isFreeGame=true", &error))
+                    << error;
+            }
+            world->screen = {w, h};
+            ToTheFloor();
+            std::vector<std::string> seen;
+            std::vector<std::pair<std::string, Rect>> title;
+            for (const DrawItem& item : RenderSystem::Of(*world)->LastFrame()) {
+                if (item.kind != DrawKind::Text || item.text.empty()) continue;
+                seen.push_back(item.object);
+                const Rect& r = item.screenRect;
+                // A glitching title may be thrown a few pixels aside for a moment.
+                const float slack = 0.02f * static_cast<float>(std::min(w, h));
+                EXPECT_GE(r.min.x, -slack) << item.object << " at " << where;
+                EXPECT_GE(r.min.y, -slack) << item.object << " at " << where;
+                EXPECT_LE(r.max.x, w + slack) << item.object << " at " << where;
+                EXPECT_LE(r.max.y, h + slack) << item.object << " at " << where;
+                if (item.object != "WarningTitle" && item.object != "WarningText")
+                    title.emplace_back(item.object, r);
+            }
+            EXPECT_NE(std::find(seen.begin(), seen.end(), "Seed"), seen.end()) << where;
+            if (free) {
+                EXPECT_NE(std::find(seen.begin(), seen.end(), "LongestRuns"), seen.end()) << where;
+            }
+            // The title's lines each have their own band ("FREE RUN" and the hint were drawn
+            // over each other).
+            for (std::size_t i = 0; i < title.size(); ++i)
+                for (std::size_t j = i + 1; j < title.size(); ++j)
+                    EXPECT_FALSE(title[i].second.Overlaps(title[j].second))
+                        << title[i].first << " and " << title[j].first << " at " << where;
+            TearDown();
+        }
+}
+
+TEST_F(FloorSplash, KeysAndClicksThatPassTheWarningAndTitleNeverReachMark) {
+    struct Case {
+        const char* how;
+        bool keys;
+    };
+    for (const Case& c : {Case{"keys", true}, Case{"clicks", false}}) {
+        SetUp();
+        ToTheFloor();
+        GameObject* mark = world->FindWithTag("Player");
+        ASSERT_NE(mark, nullptr);
+        auto* player = mark->GetComponent<game::Player>();
+        const Vec2 at = player->BodyPosition();
+        Input& in = Input::Of(*world);
+        const Vec2 offCentre{1100, 360};  // the right section: a tap there would step him right
+        for (int pass = 0; pass < 2; ++pass) {
+            if (c.keys) {
+                in.PressKey(KeyCode::RightArrow);
+            } else {
+                in.MoveMouse(offCentre);
+                in.PressMouse(0, offCentre);
+            }
+            world->StepFrames(1);
+            world->RunSeconds(0.6);  // held on: the title must not let it through either
+            if (c.keys) {
+                in.ReleaseKey(KeyCode::RightArrow);
+            } else {
+                in.ReleaseMouse(0, offCentre);
+            }
+            world->RunSeconds(0.6);
+        }
+        EXPECT_FALSE(SplashUp()) << c.how << ": two presses pass the warning and the title";
+        world->RunSeconds(2);
+        EXPECT_EQ(player->BodyPosition(), at) << c.how;
+        EXPECT_TRUE(player->movement_history.empty()) << c.how;
+        TearDown();
+    }
 }
 
 }  // namespace

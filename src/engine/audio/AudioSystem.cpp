@@ -50,9 +50,12 @@ void AudioSystem::SetMasterVolume(float volume) {
     backend_->SetMasterGain(masterVolume_);
 }
 
-void AudioSystem::SetPaused(bool paused) {
-    paused_ = paused;
-    backend_->SetDevicePaused(paused);
+void AudioSystem::Hold(const void* holder, bool held) {
+    const bool was = IsPaused();
+    auto it = std::find(holders_.begin(), holders_.end(), holder);
+    if (held && it == holders_.end()) holders_.push_back(holder);
+    if (!held && it != holders_.end()) holders_.erase(it);
+    if (IsPaused() != was) backend_->SetDevicePaused(IsPaused());
 }
 
 std::vector<PlayEvent> AudioSystem::PlaysThisFrame() const {

@@ -56,8 +56,11 @@ public:
     float EffectsVolume() const { return effectsVolume_; }
     void SetMusicVolume(float volume);
     void SetEffectsVolume(float volume);
-    bool IsPaused() const { return paused_; }
-    void SetPaused(bool paused);
+    // Every sound holds while anyone holds them: the window away (SetPaused) or a pause screen
+    // (Hold with itself as the holder). One letting go does not free the sound another holds.
+    bool IsPaused() const { return !holders_.empty(); }
+    void SetPaused(bool paused) { Hold(this, paused); }
+    void Hold(const void* holder, bool held);
 
     const std::deque<PlayEvent>& PlayLog() const { return log_; }
     void ClearPlayLog() { log_.clear(); }
@@ -86,7 +89,7 @@ private:
     float masterVolume_ = 1;
     float musicVolume_ = 1;
     float effectsVolume_ = 1;
-    bool paused_ = false;
+    std::vector<const void*> holders_;
 };
 
 }  // namespace engine

@@ -7,6 +7,11 @@
 
 namespace engine {
 
+namespace {
+// Leaving (and the phone's back key) is a command of its own, never "any key".
+constexpr std::size_t ESCAPE = static_cast<std::size_t>(KeyCode::Escape);
+}  // namespace
+
 Input& Input::Of(World& world) {
     Input* in = world.GetSystem<Input>();
     if (!in) in = &world.AddSystem<Input>();
@@ -31,13 +36,34 @@ bool Input::GetMouseButtonUp(int b) const {
     return b >= 0 && b < 3 && mouseUp_[static_cast<std::size_t>(b)];
 }
 
+bool Input::AnyKeyboardKeyDown() const {
+    for (std::size_t i = 0; i < down_.size(); ++i)
+        if (down_[i] && !spent_[i] && i != ESCAPE) return true;
+    return false;
+}
+
+void Input::TakeHeldKeys() {
+    for (std::size_t i = 0; i < held_.size(); ++i)
+        if ((held_[i] || down_[i]) && i != ESCAPE) spent_[i] = true;
+    gamepadSpent_ = gamepad_ != Vec2{};
+}
+
+void Input::TakePointer(int pointer) {
+    if (!PointerTaken(pointer)) takenPointers_.push_back(pointer);
+}
+
+bool Input::PointerTaken(int pointer) const {
+    return std::find(takenPointers_.begin(), takenPointers_.end(), pointer) != takenPointers_.end();
+}
+
 bool Input::AnyKey() const {
-    return std::any_of(held_.begin(), held_.end(), [](bool b) { return b; }) ||
-           std::any_of(mouseHeld_.begin(), mouseHeld_.end(), [](bool b) { return b; });
+    for (std::size_t i = 0; i < held_.size(); ++i)
+        if (held_[i] && !spent_[i]) return true;
+    return std::any_of(mouseHeld_.begin(), mouseHeld_.end(), [](bool b) { return b; });
 }
 
 bool Input::AnyKeyDown() const {
-    return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; }) ||
+    return AnyKeyboardKeyDown() ||
            std::any_of(mouseDown_.begin(), mouseDown_.end(), [](bool b) { return b; });
 }
 
@@ -49,11 +75,11 @@ float Input::GetAxisRaw(std::string_view axis) const {
     if (axis == "Horizontal") {
         keys = static_cast<float>((GetKey(KeyCode::RightArrow) || GetKey(KeyCode::D)) -
                                   (GetKey(KeyCode::LeftArrow) || GetKey(KeyCode::A)));
-        stick = pad(gamepad_.x);
+        stick = gamepadSpent_ ? 0 : pad(gamepad_.x);
     } else if (axis == "Vertical") {
         keys = static_cast<float>((GetKey(KeyCode::UpArrow) || GetKey(KeyCode::W)) -
                                   (GetKey(KeyCode::DownArrow) || GetKey(KeyCode::S)));
-        stick = pad(gamepad_.y);
+        stick = gamepadSpent_ ? 0 : pad(gamepad_.y);
     } else {
         return 0;
     }
@@ -89,12 +115,16 @@ void Input::CancelTouch(int id) {
 }
 void Input::SetGamepadAxes(float h, float v) {
     gamepad_ = {h, v};
+    if (gamepad_ == Vec2{}) gamepadSpent_ = false;
 }
 void Input::ReleaseAll() {
     queue_.push_back({EventType::ReleaseAll, KeyCode::None, 0, {}});
 }
 
 void Input::BeginFrame() {
+    takenPointers_.clear();
+    // A taken key is free again once it is up (it may have come up within the last frame).
+    for (std::size_t i = 0; i < spent_.size(); ++i) spent_[i] = spent_[i] && held_[i];
     down_ = {};
     up_ = {};
     mouseDown_ = {};
@@ -128,6 +158,7 @@ void Input::BeginFrame() {
             case EventType::KeyUp:
                 if (held_[k] || down_[k]) up_[k] = true;
                 held_[k] = false;
+                spent_[k] = false;
                 break;
             case EventType::MouseMove:
                 mouse_ = e.position;
@@ -169,6 +200,8 @@ void Input::BeginFrame() {
                 for (std::size_t i = 0; i < held_.size(); ++i)
                     if (held_[i]) up_[i] = true;
                 held_ = {};
+                spent_ = {};
+                gamepadSpent_ = false;
                 mouseHeld_ = {};
                 gamepad_ = {};
                 for (auto& t : touches_) t.phase = TouchPhase::Canceled;

@@ -58,11 +58,24 @@ public:
     bool GetMouseButtonUp(int button) const;
     Vec2 MousePosition() const { return mouse_; }
 
-    bool GetKeyDown(KeyCode key) const { return Bit(down_, key); }
-    bool GetKey(KeyCode key) const { return Bit(held_, key); }
+    // A key something has taken (see TakeHeldKeys) reads as up until it is released.
+    bool GetKeyDown(KeyCode key) const { return Bit(down_, key) && !Bit(spent_, key); }
+    bool GetKey(KeyCode key) const { return Bit(held_, key) && !Bit(spent_, key); }
     bool GetKeyUp(KeyCode key) const { return Bit(up_, key); }
     bool AnyKey() const;
     bool AnyKeyDown() const;
+    // A key (keyboard or gamepad button) went down this frame; mouse buttons and Escape (the way
+    // out, the phone's back key) do not count.
+    bool AnyKeyboardKeyDown() const;
+
+    // --- taking input ---
+    // A screen element that answers a press (a splash passed by any key, a button) takes it, so
+    // the game under it does not also act on it: the keys held now (but Escape) read as up until
+    // they are released, and a taken pointer reads as taken for the rest of the frame.
+    void TakeHeldKeys();
+    static constexpr int MOUSE_POINTER = -1000;  // the left mouse button; fingers use their ids
+    void TakePointer(int pointer);
+    bool PointerTaken(int pointer) const;
 
     // "Horizontal" (left -1, right +1) and "Vertical" (down -1, up +1) from the arrows, WASD and
     // the gamepad; opposite keys cancel. Unknown axis names read 0.
@@ -110,11 +123,13 @@ private:
     };
 
     std::vector<Event> queue_;
-    KeyBits held_{}, down_{}, up_{};
+    KeyBits held_{}, down_{}, up_{}, spent_{};
+    std::vector<int> takenPointers_;  // this frame's
     std::array<bool, 3> mouseHeld_{}, mouseDown_{}, mouseUp_{};
     Vec2 mouse_;
     std::vector<Touch> touches_;
     Vec2 gamepad_;
+    bool gamepadSpent_ = false;  // the stick held when keys were taken, until it is let go
 };
 
 }  // namespace engine

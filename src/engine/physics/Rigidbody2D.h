@@ -52,6 +52,8 @@ public:
     // Moves the object there at the next fixed step, in place of that step's velocity move.
     // The last call before the step wins.
     void MovePosition(Vec2 p);
+    // Where the next fixed step will put it in place of its velocity move, if anywhere.
+    const std::optional<Vec2>& PendingMove() const { return pendingMove_; }
     bool IsKinematic() const { return bodyType == RigidbodyType2D::Kinematic; }
     std::uint64_t CreationOrder() const { return serial_; }
 

@@ -3,6 +3,8 @@
 // the origin at the bottom left, as touches and the mouse report them.
 #pragma once
 
+#include <optional>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/render/Rect.h"
@@ -28,6 +30,9 @@ public:
     // How dark the world is where no Light2D reaches: 0 draws it as it is, 1 black. The UI is
     // never darkened.
     float darkness = 0;
+    // World rectangle the lights are kept inside (the room on show), so that no light spills on
+    // what lies beyond its walls; none lets them reach anywhere.
+    std::optional<Rect> lightBounds;
 
     // Width over height of the screen.
     float Aspect() const;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/Math.h"
@@ -63,6 +64,9 @@ struct DrawItem {
     float textScale = 1;  // screen pixels per canvas unit, for <size=N> tags in canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = false;
+
+    // Sprite: screen pixels it is cut to (see SpriteRenderer::keepInLightBounds); none: uncut.
+    std::optional<Rect> clip;
 
     bool filled = true;    // Rect: filled, or only its edges
     bool outline = false;  // one of the copies an Outline effect draws under its graphic

@@ -4,10 +4,12 @@
 // sprites and before debug shapes and the UI, so the UI is never darkened.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/render/Rect.h"
 
 namespace engine {
 
@@ -29,6 +31,9 @@ struct LightingFrame {
     // 0 leaves the world as drawn; 1 is black wherever no light reaches.
     float darkness = 0;
     std::vector<ScreenLight> lights;
+    // Screen pixels the lights may reach (the room on show); outside it the darkness stays
+    // whole. None: lights reach anywhere.
+    std::optional<Rect> clip;
 };
 
 }  // namespace engine

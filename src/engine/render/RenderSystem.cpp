@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Project.h"
 #include "engine/backend/null/NullRenderBackend.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/Sprite.h"
@@ -68,6 +69,31 @@ std::size_t RenderSystem::PrepareAll() {
 
 void RenderSystem::WarnOnce(const std::string& key, const std::string& line) {
     if (warned_.insert(key).second) Log(line);
+}
+
+Vec3 RenderSystem::DrawnPosition(const GameObject& o) const {
+    // Bodies move only at fixed steps (50 a second), and a frame falls anywhere between two:
+    // drawn where the last step left them, moving things would stand still for a frame now and
+    // then. A moving body keeps its velocity until the next step, so where it is at the frame's
+    // own time is known; children (his cone, his light) go with it.
+    const float step = world_.time.fixedDeltaTime;
+    const float lag =
+        static_cast<float>(std::clamp(world_.FixedStepLag(), 0.0, static_cast<double>(step)));
+    Vec3 p = o.Position();
+    for (const GameObject* a = &o; a; a = a->Parent()) {
+        const Rigidbody2D* body = a->GetComponent<Rigidbody2D>();
+        if (!body || !body->simulated || !body->IsActiveAndEnabled() ||
+            body->bodyType == RigidbodyType2D::Static || body->velocity == Vec2{})
+            continue;
+        Vec2 offset = body->velocity * lag;
+        // A body that begins to move between two steps is put by the next one where its
+        // velocity will have carried it since: it is seen that far short of that point.
+        if (const auto& next = body->PendingMove())
+            offset = *next - body->position() - body->velocity * (step - lag);
+        p.x += offset.x;
+        p.y += offset.y;
+    }
+    return p;
 }
 
 void RenderSystem::EndFrame() {
@@ -139,7 +165,7 @@ void RenderSystem::DrawWorld(Camera* camera) {
     for (const Entry& e : entries) {
         const SpriteRenderer& r = *e.renderer;
         const GameObject& o = r.gameObject();
-        const Vec3 pos = o.Position();
+        const Vec3 pos = DrawnPosition(o);
         DrawItem item;
         item.kind = DrawKind::Sprite;
         item.pass = DrawPass::World;
@@ -159,6 +185,8 @@ void RenderSystem::DrawWorld(Camera* camera) {
         if (static_cast<std::size_t>(e.layer) < layers.size())
             item.sortingLayerName = layers[static_cast<std::size_t>(e.layer)];
         item.sortingOrder = r.sortingOrder;
+        if (r.keepInLightBounds && camera->lightBounds)
+            item.clip = camera->WorldToScreenRect(*camera->lightBounds);
         backend_->DrawSprite(*e.sprite, item);
     }
 }
@@ -167,6 +195,7 @@ void RenderSystem::DrawLighting(Camera* camera) {
     if (!camera || !(camera->darkness > 0)) return;
     LightingFrame frame;
     frame.darkness = Clamp01(camera->darkness);
+    if (camera->lightBounds) frame.clip = camera->WorldToScreenRect(*camera->lightBounds);
     const float ppu = camera->PixelsPerUnit();
     for (GameObject* o : world_.AllObjects()) {
         if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
@@ -174,7 +203,7 @@ void RenderSystem::DrawLighting(Camera* camera) {
             if (!light->IsLit()) continue;
             ScreenLight s;
             s.object = o->name;
-            s.position = camera->WorldToScreenPoint(o->Position()).XY();
+            s.position = camera->WorldToScreenPoint(DrawnPosition(*o)).XY();
             s.radius = light->radius * ppu;
             s.intensity = Clamp01(light->intensity);
             s.color = light->color;

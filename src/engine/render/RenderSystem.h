@@ -28,6 +28,7 @@
 namespace engine {
 
 class Camera;
+class GameObject;
 class NullRenderBackend;
 struct UiElement;
 
@@ -66,6 +67,9 @@ private:
         double until;  // game time; drawn at least once
     };
 
+    // Where an object is seen this frame: its position, carried on by any moving body it rides
+    // on from the last fixed step to the frame's time.
+    Vec3 DrawnPosition(const GameObject& o) const;
     void DrawWorld(Camera* camera);
     void DrawLighting(Camera* camera);
     void DrawDebug(Camera* camera);

@@ -89,7 +89,8 @@ void SpriteRenderer::Register() {
         .Field("sortingOrder", &SpriteRenderer::sortingOrder)
         .Field("material", &SpriteRenderer::material)
         .Field("flipX", &SpriteRenderer::flipX)
-        .Field("flipY", &SpriteRenderer::flipY);
+        .Field("flipY", &SpriteRenderer::flipY)
+        .Field("keepInLightBounds", &SpriteRenderer::keepInLightBounds);
 }
 
 }  // namespace engine

@@ -21,6 +21,9 @@ public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;  // within the sorting layer; higher draws on top
     std::string material;  // empty for plain drawing; "glitch" and the like
+    // Drawn only inside the camera's light bounds (the room on show): a light's own picture
+    // (a cone, a glow) must not spill onto the dark beyond the walls, as its light does not.
+    bool keepInLightBounds = false;
     bool flipX = false;
     bool flipY = false;
 

@@ -105,7 +105,10 @@ void UiSystem::PointerDown(int pointer, Vec2 screen) {
     presses_.erase(std::remove_if(presses_.begin(), presses_.end(),
                                   [&](const Press& p) { return p.pointer == pointer; }),
                    presses_.end());
-    if (GameObject* target = PointerTargetAt(screen)) presses_.push_back({pointer, target});
+    if (GameObject* target = PointerTargetAt(screen)) {
+        presses_.push_back({pointer, target});
+        if (Input* in = world_.GetSystem<Input>()) in->TakePointer(pointer);
+    }
 }
 
 void UiSystem::PointerUp(int pointer, Vec2 screen) {
@@ -114,6 +117,7 @@ void UiSystem::PointerUp(int pointer, Vec2 screen) {
     if (it == presses_.end()) return;
     Ref<GameObject> target = it->target;
     presses_.erase(it);
+    if (Input* in = world_.GetSystem<Input>()) in->TakePointer(pointer);
     if (!target || target->IsDestroying() || !target->ActiveInHierarchy()) return;
     const bool over = PointerTargetAt(screen) == target.Get();
     Deliver(*target, false);

@@ -14,7 +14,8 @@
 //     target, OnPointerClick(). A target hidden or gone in between hears nothing; a cancelled
 //     touch hears nothing.
 //   Nothing under the pointer when it goes down means no target: releasing over an element later
-//   does not click it.
+//   does not click it. A pointer that finds a target, going down or coming up, is taken for the
+//   frame (Input::PointerTaken), so the world under the element does not act on it too.
 #pragma once
 
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/World.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -46,7 +48,7 @@ public:
     void AfterUpdate(float dt) override;
 
 private:
-    static constexpr int MOUSE_POINTER = -1000;  // fingers use their own ids
+    static constexpr int MOUSE_POINTER = Input::MOUSE_POINTER;
     struct Press {
         int pointer;
         Ref<GameObject> target;

@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/FontFiles.h"
 #include "engine/backend/sdl/Letterbox.h"
 #include "engine/backend/sdl/LruCache.h"
+#include "engine/backend/sdl/WindowPlacement.h"
 
 using namespace engine;
 
@@ -62,6 +63,34 @@ TEST(LruCache, ForgetsWhatWasUsedLongestAgo) {
     cache.Put("a", 10);
     EXPECT_EQ(cache.Size(), 2u);
     EXPECT_EQ(*cache.Find("a"), 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowPlacement, AWindowThatFitsNoDisplayIsPulledOntoTheNearest) {
+    using engine::PixelRect;
+    // A laptop screen and a second display to its right.
+    const std::vector<PixelRect> displays{{0, 0, 1366, 740}, {1366, 0, 1920, 1050}};
+    struct Case {
+        const char* what;
+        PixelRect window, placed;
+    };
+    const Case cases[] = {
+        {"fits the first: kept", {50, 100, 1280, 600}, {50, 100, 1280, 600}},
+        {"fits the second: kept", {1500, 50, 1280, 720}, {1500, 50, 1280, 720}},
+        {"too big for the laptop: shrunk", {43, 10, 1920, 1080}, {0, 0, 1366, 740}},
+        {"on an unplugged display: brought back", {4000, 200, 800, 600}, {2486, 200, 800, 600}},
+        {"above every display: brought down", {200, -900, 800, 600}, {200, 0, 800, 600}},
+        {"across both: pulled onto the one holding its centre",
+         {1200, 100, 800, 600},
+         {1366, 100, 800, 600}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::PlaceOnDisplays(c.window, displays), c.placed) << c.what;
+    EXPECT_EQ(engine::PlaceOnDisplays({5, 5, 10, 10}, {}), (PixelRect{5, 5, 10, 10}))
+        << "no displays known: left alone";
 }
 
 }  // namespace

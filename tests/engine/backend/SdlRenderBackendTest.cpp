@@ -204,6 +204,24 @@ TEST_F(SdlBackend, TextIsDrawnInsideItsRectAndAligned) {
     EXPECT_GT(rightX, 120);
 }
 
+TEST_F(SdlBackend, ACentredLineBeingTypedKeepsItsPlaceWithItsBlanks) {
+    // A typewriter shows "St  " and then "Stay": the letters already typed must not move.
+    auto leftmostLit = [&](const char* text) {
+        Begin();
+        screen.Backend().DrawText(TextItem(text, {{0, 40}, {160, 80}}, 20));
+        End();
+        for (int x = 0; x < 160; ++x)
+            for (int y = 40; y < 80; ++y)
+                if (screen.At(x, y).Brightness() > 300) return x;
+        return -1;
+    };
+    const int typing = leftmostLit("St  \nmore");
+    const int typed = leftmostLit("Stay\nmore");
+    ASSERT_GE(typed, 0);
+    EXPECT_NEAR(typing, typed, 3) << "trailing blanks hold the line's width";
+    EXPECT_GT(leftmostLit("St"), typed + 4) << "a shorter line without blanks sits further in";
+}
+
 TEST_F(SdlBackend, RichTextColoursBoldAndSize) {
     auto draw = [&](const std::string& text, bool rich = true) {
         Begin();
@@ -337,6 +355,18 @@ TEST_F(SdlBackend, DarknessCoversTheWorldExceptWhereLightsReach) {
     lit(moved);
     EXPECT_GT(screen.At(120, 60).Brightness(), 700) << "and stays there while it stands still";
 
+    // Kept inside a clip (the room on show), the same light leaves the dark beyond it whole.
+    LightingFrame kept = round;
+    kept.clip = Rect{{40, 0}, {160, 120}};
+    lit(kept);
+    EXPECT_LT(screen.At(32, 60).Brightness(), 10) << "outside the clip";
+    EXPECT_GT(screen.At(46, 60).Brightness(), 500) << "inside it";
+    // The same lights with the clip moved (another room on show) paint the map again.
+    LightingFrame wider = kept;
+    wider.clip = Rect{{0, 0}, {160, 120}};
+    lit(wider);
+    EXPECT_GT(screen.At(32, 60).Brightness(), 10) << "the kept map is not reused";
+
     LightingFrame partial;
     partial.darkness = 0.75f;
     lit(partial);
@@ -357,6 +387,21 @@ TEST_F(SdlBackend, DarknessCoversTheWorldExceptWhereLightsReach) {
     EXPECT_LT(ahead.g, ahead.r) << "tinted by the light's colour";
     EXPECT_LT(screen.At(80, 40).Brightness(), 10) << "behind it";
     EXPECT_LT(screen.At(110, 62).Brightness(), 10) << "to its side";
+}
+
+TEST_F(SdlBackend, ASpriteWithAClipShowsOnlyInsideIt) {
+    Begin();
+    DrawItem cone = SpriteItem(WHITE_SQUARE, {{0, 0}, {160, 120}});
+    cone.clip = Rect{{20, 30}, {80, 90}};
+    screen.Backend().DrawSprite(WHITE_SQUARE, cone);
+    End();
+    EXPECT_GT(screen.At(50, 60).Brightness(), 700) << "inside the clip";
+    // Outside it the background shows.
+    const int background = screen.At(0, 0).Brightness();
+    EXPECT_LT(background, 300);
+    EXPECT_EQ(screen.At(100, 60).Brightness(), background) << "right of it";
+    EXPECT_EQ(screen.At(50, 100).Brightness(), background) << "above it";
+    EXPECT_EQ(screen.At(10, 20).Brightness(), background) << "below and left of it";
 }
 
 TEST_F(SdlBackend, AFrameSmallerThanTheOutputIsCentredWithBars) {

@@ -90,3 +90,41 @@ TEST_F(InputFrames, MouseButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputFrames, ATakenKeyReadsUpUntilReleasedAndIsFreeAgainAfter) {
+    in.PressKey(KeyCode::RightArrow);
+    in.SetGamepadAxes(0, 1);
+    world.StepFrames(1);
+    EXPECT_TRUE(in.AnyKeyboardKeyDown());
+    in.TakeHeldKeys();
+    EXPECT_FALSE(in.GetKeyDown(KeyCode::RightArrow)) << "later readers in the frame see it taken";
+    EXPECT_FALSE(in.AnyKeyboardKeyDown());
+    EXPECT_EQ(in.GetAxisRaw("Horizontal"), 0);
+    EXPECT_EQ(in.GetAxisRaw("Vertical"), 0) << "the stick held at the time is taken too";
+    world.StepFrames(3);
+    EXPECT_FALSE(in.GetKey(KeyCode::RightArrow)) << "still held, still taken";
+    in.ReleaseKey(KeyCode::RightArrow);
+    in.SetGamepadAxes(0, 0);
+    world.StepFrames(1);
+    in.PressKey(KeyCode::RightArrow);
+    in.SetGamepadAxes(0, 1);
+    world.StepFrames(1);
+    EXPECT_TRUE(in.GetKeyDown(KeyCode::RightArrow)) << "pressed again, it is the game's";
+    EXPECT_EQ(in.GetAxisRaw("Horizontal"), 1);
+    EXPECT_EQ(in.GetAxisRaw("Vertical"), 1);
+    // Taken in the frame it went down and came up: the next press is not lost.
+    in.ReleaseKey(KeyCode::RightArrow);
+    world.StepFrames(1);
+    in.PressKey(KeyCode::Space);
+    in.ReleaseKey(KeyCode::Space);
+    world.StepFrames(1);
+    in.TakeHeldKeys();
+    world.StepFrames(1);
+    in.PressKey(KeyCode::Space);
+    world.StepFrames(1);
+    EXPECT_TRUE(in.GetKeyDown(KeyCode::Space));
+}
+
+}  // namespace

@@ -210,3 +210,31 @@ TEST_F(Pointer, OnlyShownEnabledHandlersHearAndAHandlerMayHideItsButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Pointer, APointerThatFindsAnElementIsTakenForTheFrame) {
+    struct Case {
+        Vec2 at;
+        bool taken;
+    };
+    for (const Case& c : {Case{{250, 250}, true}, Case{{900, 600}, false}}) {
+        in.PressMouse(0, c.at);
+        world.StepFrames(1);
+        EXPECT_EQ(in.PointerTaken(Input::MOUSE_POINTER), c.taken) << c.at.x;
+        in.ReleaseMouse(0, c.at);
+        world.StepFrames(1);
+        EXPECT_EQ(in.PointerTaken(Input::MOUSE_POINTER), c.taken) << c.at.x << " coming up";
+        world.StepFrames(1);
+        EXPECT_FALSE(in.PointerTaken(Input::MOUSE_POINTER)) << "only for its frames";
+    }
+    // A button that hides itself when clicked still took the tap that hid it.
+    front->GetComponent<Taps>()->hideOnClick = true;
+    in.BeginTouch(3, {250, 250});
+    in.EndTouch(3, {250, 250});
+    world.StepFrames(1);
+    EXPECT_FALSE(front->ActiveInHierarchy());
+    EXPECT_TRUE(in.PointerTaken(3));
+}
+
+}  // namespace

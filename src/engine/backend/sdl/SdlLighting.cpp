@@ -103,6 +103,12 @@ bool SdlLighting::MapHolds(const LightingFrame& frame, const SDL_Rect& viewport)
     if (!painted_ || painted_->darkness != frame.darkness || viewW_ != viewport.w ||
         viewH_ != viewport.h || painted_->lights.size() != frame.lights.size())
         return false;
+    // The room on show bounds the light: a new room is a new map even with the lights as they were.
+    if (painted_->clip.has_value() != frame.clip.has_value()) return false;
+    if (frame.clip &&
+        (painted_->clip->min.x != frame.clip->min.x || painted_->clip->min.y != frame.clip->min.y ||
+         painted_->clip->max.x != frame.clip->max.x || painted_->clip->max.y != frame.clip->max.y))
+        return false;
     for (std::size_t i = 0; i < frame.lights.size(); ++i)
         if (!SameLight(painted_->lights[i], frame.lights[i])) return false;
     return true;
@@ -120,6 +126,16 @@ void SdlLighting::Redraw(const LightingFrame& frame, const SDL_Rect& viewport) {
     SDL_RenderClear(renderer_);
     const float viewHeight = static_cast<float>(viewport.h);
     const float vw = static_cast<float>(viewport.w);
+    if (frame.clip) {
+        // In the map's own pixels, whose y runs down.
+        const float d = static_cast<float>(divisor_);
+        const int x0 = static_cast<int>(std::floor(frame.clip->min.x / d));
+        const int x1 = static_cast<int>(std::ceil(frame.clip->max.x / d));
+        const int y0 = static_cast<int>(std::floor((viewHeight - frame.clip->max.y) / d));
+        const int y1 = static_cast<int>(std::ceil((viewHeight - frame.clip->min.y) / d));
+        const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
     for (const ScreenLight& light : frame.lights) {
         if (!(light.radius > 0) || !(light.intensity > 0)) continue;
         // Lights wholly off the view add nothing.
@@ -132,6 +148,7 @@ void SdlLighting::Redraw(const LightingFrame& frame, const SDL_Rect& viewport) {
             AddRound(light, viewHeight);
         }
     }
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
     painted_ = frame;
     viewW_ = viewport.w;

@@ -175,11 +175,20 @@ void SdlRenderBackend::DrawSprite(const Sprite& sprite, const DrawItem& item) {
     if (dst.x > static_cast<float>(viewport_.w) + reach || dst.x + dst.w < -reach ||
         dst.y > static_cast<float>(viewport_.h) + reach || dst.y + dst.h < -reach)
         return;
+    if (item.clip) {
+        const SDL_FRect c = ToSdl(*item.clip);
+        const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+        const SDL_Rect clip{x0, y0, static_cast<int>(std::ceil(c.x + c.w)) - x0,
+                            static_cast<int>(std::ceil(c.y + c.h)) - y0};
+        if (clip.w <= 0 || clip.h <= 0) return;
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
     if (item.material == GLITCH) {
         DrawGlitch(*texture, sprite, item, dst);
     } else {
         DrawPlain(*texture, item, dst);
     }
+    if (item.clip) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderBackend::DrawPlain(const SpriteTexture& t, const DrawItem& item,

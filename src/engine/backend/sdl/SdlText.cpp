@@ -197,7 +197,9 @@ SdlText::Layout SdlText::MakeLayout(const DrawItem& item) {
         if (!font) continue;
         for (const std::string& token : Tokens(run.text)) {
             if (token == "\n") {
-                trimTrailingSpaces(lines.back());
+                // Blanks before a break are kept: a line being typed holds its final width
+                // with them, so centring does not slide it as the letters come in. Only the
+                // blanks where a line wraps are dropped.
                 // An empty line still takes the height of the font that broke it.
                 Building& ended = lines.back();
                 ended.skip = std::max(ended.skip, TTF_FontLineSkip(font));
@@ -233,7 +235,6 @@ SdlText::Layout SdlText::MakeLayout(const DrawItem& item) {
             b->line.width += w;
         }
     }
-    trimTrailingSpaces(lines.back());
 
     Layout layout;
     float top = 0;

@@ -1,5 +1,10 @@
 #include "engine/backend/sdl/SdlWindow.h"
 
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/WindowPlacement.h"
+
 #include <SDL.h>
 
 #include "engine/Log.h"
@@ -78,6 +83,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
         Close();
         return false;
     }
+    KeepOnScreen();
     const Uint32 sync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!options.software)
         renderer_ = SDL_CreateRenderer(
@@ -102,6 +108,25 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     return true;
 }
 
+void SdlWindow::KeepOnScreen() {
+    std::vector<PixelRect> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+            displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    PixelRect window;
+    SDL_GetWindowPosition(window_, &window.x, &window.y);
+    SDL_GetWindowSize(window_, &window.w, &window.h);
+    const PixelRect placed = PlaceOnDisplays(window, displays);
+    if (placed == window) return;
+    Log("Window: " + std::to_string(window.w) + "x" + std::to_string(window.h) +
+        " does not fit the display; opened at " + std::to_string(placed.w) + "x" +
+        std::to_string(placed.h));
+    SDL_SetWindowSize(window_, placed.w, placed.h);
+    SDL_SetWindowPosition(window_, placed.x, placed.y);
+}
+
 void SdlWindow::Close() {
     if (controller_) SDL_GameControllerClose(controller_);
     controller_ = nullptr;
@@ -111,6 +136,13 @@ void SdlWindow::Close() {
     window_ = nullptr;
     if (started_) SDL_Quit();
     started_ = false;
+}
+
+void SdlWindow::Hide() {
+    if (!window_) return;
+    SDL_HideWindow(window_);
+    // Seen by the display server now, not at the next event pump, which will not come.
+    SDL_PumpEvents();
 }
 
 void SdlWindow::OpenControllers() {
@@ -127,8 +159,27 @@ void SdlWindow::OpenControllers() {
 
 void SdlWindow::SetFullscreen(bool on) {
     if (!window_) return;
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    if (on) {
+        // Fullscreen is the display's size. Some display servers (X without a window manager)
+        // keep the window's old size until told, and the game would be laid out at it.
+        if (!fullscreen_) {
+            SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+            SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        }
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        SDL_Rect bounds;
+        if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+        if (!on && fullscreen_ && windowedW_ > 0) {
+            SDL_SetWindowSize(window_, windowedW_, windowedH_);
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        }
         fullscreen_ = on;
+    }
 }
 
 void SdlWindow::WindowSize(int* w, int* h) const {

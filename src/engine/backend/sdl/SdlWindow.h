@@ -44,6 +44,9 @@ public:
     // Opens a resizable window; false with a reason when SDL cannot give one.
     bool Open(const WindowOptions& options, std::string* error);
     void Close();
+    // Takes the window off the screen at once; what is left of closing (the world, the sound
+    // device, threads still making clips) then happens unseen, never as a black window.
+    void Hide();
 
     // Drains SDL's queue into the world's input. Call once before each frame.
     WindowEvents Pump(World& world);
@@ -64,12 +67,16 @@ public:
 
 private:
     void OpenControllers();
+    // Pulls a window that does not fit any display onto the nearest one.
+    void KeepOnScreen();
     void UpdateScreen(World& world);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     _SDL_GameController* controller_ = nullptr;
     bool fullscreen_ = false;
+    // The window's place and size before fullscreen, to go back to.
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
     bool vsync_ = false;
     bool started_ = false;  // SDL_Init succeeded and SDL_Quit is owed
     bool focused_ = true;
