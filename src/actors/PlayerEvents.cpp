@@ -10,6 +10,7 @@
 #include "actors/Torch.h"
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
+#include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -157,8 +158,10 @@ void Player::EnterExit(bool burned) {
     if (burned && gm && gm->HasWinConditionBeenMet()) {
         Invoke([this] { WinGame(); }, restartLevelDelay, "WinGame");
     } else if (gm && gm->isFreeGame) {
-        // The run ends here through the controller's GameOver (with no attacker) once the
-        // game-over part has joined.
+        // The way out ends a free run: the clock stops with him, so the time he is shown is the
+        // time that is recorded.
+        gm->StopCounting();
+        gm->GameOver(nullptr);
     } else {
         Invoke([this] { Restart(); }, restartLevelDelay, "Restart");
     }
@@ -174,7 +177,7 @@ void Player::Restart() {
 void Player::WinGame() {
     if (SoundManager::instance && SoundManager::instance->musicSource)
         SoundManager::instance->musicSource->Stop();
-    // The controller's GameWon joins here with the game-over part.
+    if (GameManager::instance) GameManager::instance->GameWon();
 }
 
 void Player::EnterEnemy(GameObject& ghost) {
@@ -231,18 +234,26 @@ void Player::TeleportMark(Vec2 position) {
 
 // ---------------------------------------------------------------- damage
 
-void Player::LoseFood(int loss, [[maybe_unused]] Enemy* attacker) {
+void Player::LoseFood(int loss, Enemy* attacker) {
     if (animator_ && animator_->GetBool("MarkExiting")) return;
     if (animator_) animator_->SetTrigger("MarkHit");
     food -= loss;
+    {
+        engine::Json by = nullptr;
+        if (attacker) {
+            std::string name = attacker->gameObject().name;
+            if (name.ends_with("(Clone)")) name.erase(name.size() - 7);
+            by = name;
+        }
+        engine::trace::Emit("damage", engine::Json{{"hp", food}, {"by", by}});
+    }
     if (food > 0) return;
     if (GameManager::instance) GameManager::instance->StopCounting();
     if (SoundManager* sound = SoundManager::instance) {
         if (!gameOverSound.Empty()) sound->PlaySingle(gameOverSound);
         if (sound->musicSource) sound->musicSource->Stop();
     }
-    // The controller's GameOver(attacker) joins here with the game-over part: the jump scare,
-    // the longest runs and the reload.
+    if (GameManager::instance) GameManager::instance->GameOver(attacker);
     stopMoving = true;
 }
 

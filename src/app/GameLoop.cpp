@@ -22,6 +22,7 @@
 #include "engine/backend/sdl/SdlRenderBackend.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
+#include "platform/PrefStore.h"
 #include "platform/Settings.h"
 #include "platform/services/LocalServicesClient.h"
 
@@ -114,6 +115,8 @@ int RunGame(const Options& options, const engine::Assets& assets) {
     SeedFromClock();
     AudioDevice audioDevice;
     engine::World world(assets);
+    // The longest runs are kept in the user's data folder, beside the settings.
+    world.AddSystem<platform::PrefStoreService>(folder);
     if (!ApplyFieldOverrides(world, options, &error)) {
         engine::Log("vesperholt: " + error);
         return 2;

@@ -149,6 +149,14 @@ bool BoardManager::MakeGhostFollower() {
     return false;
 }
 
+bool BoardManager::RollGhostFollowerAgain() {
+    const bool standing = hasGhostFollower;
+    hasGhostFollower = false;
+    const bool roll = MakeGhostFollower();
+    hasGhostFollower = standing;
+    return roll && !standing;
+}
+
 tile* BoardManager::TileAt(float x, float y) {
     return savedStaticObjects.Get(static_cast<int>(x), static_cast<int>(y));
 }

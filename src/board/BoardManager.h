@@ -122,7 +122,8 @@ public:
     Grid<int> roomSeeds{ROOM_SEED_GRID, ROOM_SEED_GRID};
     Grid<std::string> roomType{ROOM_SEED_GRID, ROOM_SEED_GRID};  // empty: nothing built
     Grid<tile> savedStaticObjects{MAX_FLOOR_SIZE_X + 1, MAX_FLOOR_SIZE_Y + 1};
-    // Never emptied between floors: saved moving objects outlive the floor they were made on.
+    // Emptied with the other grids at each floor start: a room's saved ghosts live as long as
+    // its floor.
     Grid<SaveObject> savedDynamicObjects{MAX_FLOOR_SIZE_X + 1, MAX_FLOOR_SIZE_Y + 1,
                                          MAX_ROOM_OBJECTS};
     Grid<engine::Ref<engine::GameObject>> loadedObjects_0{MAX_FLOOR_SIZE_X + 1,
@@ -220,6 +221,12 @@ private:
     static bool Has(const std::string& text, const char* word) {
         return text.find(word) != std::string::npos;
     }
+    // The stalker roll as the starting room's first build drew it, before any stalker stood:
+    // the rebuild draws it too, so that the draws after it (the furniture) come out as they did.
+    // A stalker that is already standing is never made a second time.
+    bool RollGhostFollowerAgain();
+    // Set while ForceStartingRoom builds: the build repeats the floor start's, draw for draw.
+    bool rebuildingStartingRoom_ = false;
     // The first room's start, (12, 16): the middle of the floor less half a cell.
     static engine::Vec2 FirstRoomStart();
 };

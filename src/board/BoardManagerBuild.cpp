@@ -11,6 +11,7 @@
 #include "board/Hallways.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Trace.h"
 #include "engine/World.h"
 
 namespace game {
@@ -92,7 +93,12 @@ void BoardManager::MakeNewRoom(Vec2 room_start, Vec2 entry_door_pos, const std::
     Room& room = override_room ? *override_room : *chosen;
 
     const RoomRequiredDoors required = room.GetRequiredDoors();
-    const RoomValidDoors valid = UpdateValidDoors(room.GetValidDoors());
+    // The starting room's first build met an empty floor, so the door filter took nothing from
+    // it; its rebuild keeps that result. Asked around the player's cell instead, a starting
+    // bathroom built below the hallway by a request left standing would wall up its bottom door
+    // and shift every draw after it.
+    const RoomValidDoors valid =
+        rebuildingStartingRoom_ ? room.GetValidDoors() : UpdateValidDoors(room.GetValidDoors());
     const bool other = room.GetIfOtherDoors();
     const Vec2 size = room.GetRoomSize();
     const Vec2 end = room_start + size;
@@ -180,7 +186,8 @@ void BoardManager::MakeNewRoom(Vec2 room_start, Vec2 entry_door_pos, const std::
                 if (entryState) t->layer_0_state = std::move(entryState);
             }
             // The starting room's bottom door is where the stalker may wait.
-            if (stalkerDoor && MakeGhostFollower()) {
+            if (stalkerDoor &&
+                (rebuildingStartingRoom_ ? RollGhostFollowerAgain() : MakeGhostFollower())) {
                 AddGlobalGhost(GHOST_FOLLOWER_PREFAB,
                                Vec3{static_cast<float>(x), static_cast<float>(y), 0});
                 hasGhostFollower = true;
@@ -273,14 +280,36 @@ bool BoardManager::MakeNewDoor(Vec2 screen_start, Vec2 entry_door_pos,
     struct Case {
         Side side;
         bool alongX;  // the position condition looks at x (else at y)
-        Vec2 inside;  // where the furniture just inside the door stands
+        Vec2 inside;  // the tile just inside the door, where the player steps in
     };
     static const Case CASES[] = {{Side::Bot, true, {0, 1}},
                                  {Side::Left, false, {1, 0}},
                                  {Side::Top, true, {0, -1}},
                                  {Side::Right, false, {-1, 0}}};
-    for (int x = static_cast<int>(screen_start.x); x <= static_cast<int>(e.x); ++x) {
-        for (int y = static_cast<int>(screen_start.y); y <= static_cast<int>(e.y); ++y) {
+    const int sx = static_cast<int>(screen_start.x), sy = static_cast<int>(screen_start.y);
+    // Never past the cell: a scan that ran on into the shown room could cut a door there.
+    const int lastX = std::min(static_cast<int>(e.x), sx + static_cast<int>(MAX_ROOM_SIZE.x) - 1);
+    const int lastY = std::min(static_cast<int>(e.y), sy + static_cast<int>(MAX_ROOM_SIZE.y) - 1);
+
+    // A door goes only where the room's floor lies just inside it. A corner tile's name holds
+    // the side wall's key ("OuterBotRightWall"), and in a room three tiles tall or wide the
+    // fall-back place is a corner; a door there would face a wall.
+    auto cuttable = [&](const tile& t, int x, int y, const Case& c) {
+        if (!t.layer_0 || !Has(*t.layer_0, WallKey(c.side)) || !Has(entry_door, DoorKey(c.side)))
+            return false;
+        const tile* in =
+            TileAt(static_cast<float>(x) + c.inside.x, static_cast<float>(y) + c.inside.y);
+        const int ix = x + static_cast<int>(c.inside.x), iy = y + static_cast<int>(c.inside.y);
+        return in && ix >= sx && ix <= lastX && iy >= sy && iy <= lastY && isFloor(in->layer_0);
+    };
+
+    struct Cut {
+        int x = 0, y = 0;
+        const Case* c = nullptr;
+    };
+    std::optional<Cut> cut;
+    for (int x = sx; x <= lastX && !cut; ++x) {
+        for (int y = sy; y <= lastY && !cut; ++y) {
             tile* t = savedStaticObjects.Get(x, y);
             if (!t || !t->layer_0) continue;
             std::string& base = *t->layer_0;
@@ -289,34 +318,66 @@ bool BoardManager::MakeNewDoor(Vec2 screen_start, Vec2 entry_door_pos,
             for (const Case& c : CASES) {
                 const bool onLine = c.alongX ? (x == entry_door_pos.x || x == e.x - 2)
                                              : (y == entry_door_pos.y || y == e.y - 2);
-                if (!Has(base, WallKey(c.side)) || !Has(entry_door, DoorKey(c.side)) || !onLine)
-                    continue;
-                DestroyFurnature(static_cast<float>(x) + c.inside.x,
-                                 static_cast<float>(y) + c.inside.y);
-                base.replace(base.find(WallKey(c.side)), std::string(WallKey(c.side)).size(),
-                             DoorKey(c.side));
-                base += "Hidden";
-                t->layer_0_state = OpenDoorState();
-                engine::Ref<engine::GameObject>* live = LoadedAt(0, x, y);
-                if (live && *live) GetWorld().Destroy(live->Get());
-                if (live) *live = nullptr;
-                // A door that fails to appear leaves the saved tile right; the room still works.
-                try {
-                    engine::GameObject* door = GetWorld().Instantiate(
-                        std::string(PREFABS_PATH) + base,
-                        Vec3{static_cast<float>(x), static_cast<float>(y), 0});
-                    if (door && live) {
-                        *live = door;
-                        LoadStates(*door, *t->layer_0_state);
-                    }
-                } catch (const std::exception& ex) {
-                    engine::Log(std::string("MakeNewDoor: ") + ex.what());
+                if (onLine && cuttable(*t, x, y, c)) {
+                    cut = Cut{x, y, &c};
+                    break;
                 }
-                return true;
             }
         }
     }
-    return false;
+    const bool onUsualPlace = cut.has_value();
+    if (!cut) {
+        // Neither the entering line nor the fall-back place lies on the side (a room three tiles
+        // wide entered from above, away from its middle): the door goes into the side's wall
+        // tile nearest the entering line from which the floor can be entered, the first in scan
+        // order on a tie. Rooms where the usual places work come out as they always did.
+        float best = 0;
+        for (int x = sx; x <= lastX; ++x) {
+            for (int y = sy; y <= lastY; ++y) {
+                const tile* t = savedStaticObjects.Get(x, y);
+                if (!t) continue;
+                for (const Case& c : CASES) {
+                    if (!cuttable(*t, x, y, c)) continue;
+                    const float away = c.alongX
+                                           ? std::abs(static_cast<float>(x) - entry_door_pos.x)
+                                           : std::abs(static_cast<float>(y) - entry_door_pos.y);
+                    if (!cut || away < best) {
+                        cut = Cut{x, y, &c};
+                        best = away;
+                    }
+                }
+            }
+        }
+    }
+    if (!cut) return false;
+
+    const int x = cut->x, y = cut->y;
+    const Case& c = *cut->c;
+    tile* t = savedStaticObjects.Get(x, y);
+    std::string& base = *t->layer_0;
+    DestroyFurnature(static_cast<float>(x) + c.inside.x, static_cast<float>(y) + c.inside.y);
+    base.replace(base.find(WallKey(c.side)), std::string(WallKey(c.side)).size(), DoorKey(c.side));
+    base += "Hidden";
+    t->layer_0_state = OpenDoorState();
+    engine::trace::Emit("door_cut", engine::Json{{"tile", engine::trace::Tile(x, y)},
+                                                 {"door", base},
+                                                 {"nearest", !onUsualPlace}});
+    engine::Ref<engine::GameObject>* live = LoadedAt(0, x, y);
+    if (live && *live) GetWorld().Destroy(live->Get());
+    if (live) *live = nullptr;
+    // A door that fails to appear leaves the saved tile right; the room still works.
+    try {
+        engine::GameObject* door =
+            GetWorld().Instantiate(std::string(PREFABS_PATH) + base,
+                                   Vec3{static_cast<float>(x), static_cast<float>(y), 0});
+        if (door && live) {
+            *live = door;
+            LoadStates(*door, *t->layer_0_state);
+        }
+    } catch (const std::exception& ex) {
+        engine::Log(std::string("MakeNewDoor: ") + ex.what());
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- ghosts

@@ -22,8 +22,16 @@ void BoardManager::ForceStartingRoom() {
     const Vec2 start = FirstRoomStart();
     StartingRoom room(start);
     const Vec2 half = room.GetMaxRoomSize() * 0.5f;
-    // The cell index is not moved: the door filter looks around the player's cell, and the
-    // room type is written there. Saved states of the tiles stay as they were.
+    // The cell index is not moved: the room type is written into the player's cell. Saved
+    // states of the tiles stay as they were, so the build must repeat the floor start's: the
+    // same draws, the stalker roll included, and the doors the empty floor allowed then. Else
+    // the same seed would put the furniture elsewhere and the saved states would load into
+    // other pieces.
+    struct Rebuilding {
+        bool& flag;
+        explicit Rebuilding(bool& f) : flag(f) { flag = true; }
+        ~Rebuilding() { flag = false; }
+    } rebuilding(rebuildingStartingRoom_);
     MakeNewRoom(start, start + Vec2{std::trunc(half.x), std::trunc(half.y)}, "", &room, false,
                 false);
     PlaceFurnature(start, room, "");

@@ -10,6 +10,26 @@
 #include "flow/SoundManager.h"
 
 namespace game {
+namespace {
+
+// The store's password: checked like any field, but a bad one is never echoed in the error.
+engine::FieldInfo PasswordField() {
+    engine::FieldInfo info;
+    info.name = "playerPrefsPassword";
+    info.typeName = "string";
+    info.parse = [](const engine::Json& v, engine::LoadContext& ctx) -> engine::FieldSetter {
+        if (!v.is_string() || v.get<std::string>().size() < 8)
+            ctx.Fail("(not shown)", "expected a password of at least 8 characters");
+        std::string password = v.get<std::string>();
+        return [password](engine::Component& c) {
+            static_cast<GameManager&>(c).playerPrefsPassword = password;
+        };
+    };
+    info.read = [](const engine::Component&) { return engine::Json("(not shown)"); };
+    return info;
+}
+
+}  // namespace
 
 namespace {
 
@@ -81,6 +101,8 @@ void RegisterFlowComponents() {
         .Field("freeAchivementTime4", &GameManager::freeAchivementTime4)
         .Field("isBathroomGhostDead", &GameManager::isBathroomGhostDead)
         .Field("isBedroomGhostDead", &GameManager::isBedroomGhostDead)
+        .Field(PasswordField())
+        .Field("endRunAfter", &GameManager::endRunAfter)
         .Op("HideLevelImage", &GameManager::HideLevelImage)
         .Op("HideSplashScreen", &GameManager::HideSplashScreen)
         .Op("ShowLeaderboard", &GameManager::ShowLeaderboard)

@@ -216,7 +216,8 @@ void GameManager::StartGame() {
         splash->SetActive(true);
         if (isFreeGame) {
             if (GameObject* free = splash->FindChild("Free")) free->SetActive(true);
-            // The longest-runs table joins here with the game-over part.
+            if (GameObject* runs = splash->FindChild("LongestRuns"))
+                SetText(runs, SplashLongestRuns());
         }
     }
     enemies.clear();
@@ -341,6 +342,7 @@ void GameManager::Update() {
             isfreeAchivementTime2 = true;
         }
     }
+    if (endRunAfter > 0) TickEndRunForTesting();
     if (enemiesMoving || doingSetup || isGameOver) return;
     // services: Escape on a services screen closes the screen, not the game.
     if (engine::Input::Of(GetWorld()).GetKeyDown(engine::KeyCode::Escape) &&

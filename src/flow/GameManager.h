@@ -4,6 +4,7 @@
 // registered ghost its turn each frame.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,14 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/render/Rect.h"
 #include "flow/GPGDemo.h"
 
 namespace engine {
 class CanvasGroup;
+}
+namespace platform {
+class PrefStore;
 }
 
 namespace game {
@@ -171,7 +176,56 @@ public:
     static void FadeImage(engine::GameObject* object, float alpha, float duration);
     static float ImageAlpha(engine::GameObject* object);
 
+    // ---- the end of a run: game over, winning, the closing and the longest runs
+    // ---- (GameManagerEnding.cpp)
+    // The preference store's password; template data, never logged or shown.
+    std::string playerPrefsPassword;
+    // The three longest runs' keys, longest first; each has "_seed", "_level" and "_date"
+    // companions.
+    static constexpr const char* HISCORE_KEYS[3] = {"Hiscore1", "Hiscore2", "Hiscore3"};
+
+    // Testing switch (`--set GameManager.endRunAfter=42.5`): each level's run ends by itself
+    // this many seconds after the eyes open, through the player's real death (to the first
+    // registered ghost, if any), with at least that run time. 0, the default, is off.
+    float endRunAfter = 0;
+    void TickEndRunForTesting();
+
+    // A ghost reached the player (or, with no attacker, he left a free run through the exit).
+    void GameOver(Enemy* attacker);
+    // Puts the attacker in front of the camera, filling the view's height.
+    void JumpScare(engine::GameObject* attacker);
+    void GameWon();
+    void GameWonEnd();
+    // The screen rectangle (origin top left, y down) of an object's drawn bounds; empty when it
+    // draws nothing.
+    static engine::Rect GUIRectWithObject(engine::GameObject* object);
+    // The main camera's screen point of `world`, with y counted from the top.
+    static engine::Vec2 WorldToGUIPoint(engine::Vec3 world);
+    // Puts a run into the table when it beats one; its rank 1..3, or 0.
+    int UpdateLongestRuns(double thisrun);
+    void UpdateLongestRun(double run, const std::string& key);
+    // The table with "NEW: " before the line of `rank`; "" when no run is stored.
+    std::string MakeLongestRuns(int rank);
+    std::string MakeLongestRun(const std::string& key);
+    // What the free run's start splash shows: the table, or "No runs yet".
+    std::string SplashLongestRuns();
+    // "mm:ss" of a run: minutes and seconds within the hour, the duration rounded to the
+    // millisecond first.
+    static std::string FormatRunTime(double seconds);
+    // The store the runs are kept in: the world's (the app's, in the user's data folder), or one
+    // in memory when the world has none.
+    platform::PrefStore& Prefs();
+
 private:
+    engine::Routine ShowGameOver(std::string text);
+    engine::Routine ShowGameOverText(std::string text);
+    engine::Routine ShowThoughtsBeforeGameWonText();
+    engine::Routine GameWonEndText();
+    std::shared_ptr<platform::PrefStore> memoryPrefs_;
+    int endRunLevel_ = -1;      // the level the testing clock below belongs to
+    double endRunPlaying_ = 0;  // game seconds of that level played since the eyes opened
+    // ---- end of the block
+
     void HideServicesButtons();
     void ShowServicesButtons();
     // The bridge when the game runs on Android and has one; null otherwise.

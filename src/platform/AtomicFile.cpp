@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -131,6 +133,24 @@ std::string KeepAside(const std::string& path) {
     namespace fs = std::filesystem;
     for (int n = 1; n < 1000; ++n) {
         std::string aside = path + ".damaged-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(aside, ec)) continue;
+        fs::rename(path, aside, ec);
+        return ec ? std::string() : aside;
+    }
+    return {};
+}
+
+std::string KeepAsideDated(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".damaged-" + stamp;
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
         std::error_code ec;
         if (fs::exists(aside, ec)) continue;
         fs::rename(path, aside, ec);

@@ -35,4 +35,8 @@ int RemoveStaleTemporaries(const std::string& path);
 // when it could not be moved.
 std::string KeepAside(const std::string& path);
 
+// As KeepAside, under a name that says when: "<path>.damaged-YYYYMMDD-HHMMSS" in local time
+// (with "-<n>" added when two are set aside in one second).
+std::string KeepAsideDated(const std::string& path);
+
 }  // namespace platform

@@ -193,7 +193,9 @@ TEST_F(PlayerExits, AnExitInTheStoryReloadsTheLevelAsAFall) {
         Seconds(1);
         EXPECT_EQ(gm->level, c.reloads ? 2 : 1) << "a reload is the next level";
         EXPECT_EQ(gm->fell, c.reloads);
-        EXPECT_EQ(!markObject, c.reloads) << "the fallen player went with the old scene";
+        // A fall takes him away with the old scene; the free run's game over after a second.
+        EXPECT_EQ(!markObject, c.reloads || c.freeGame);
+        EXPECT_EQ(gm->isGameOver, c.freeGame) << "the way out ends a free run";
     }
 }
 

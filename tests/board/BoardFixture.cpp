@@ -5,6 +5,7 @@
 #include "app/GameRegistry.h"
 #include "engine/Random.h"
 #include "engine/Registry.h"
+#include "engine/physics/Physics2D.h"
 #include "support/TestWorld.h"
 
 namespace board_test {
@@ -78,7 +79,10 @@ FloorWorld::FloorWorld(const std::vector<std::string>& overrides) {
     if (engine::GameObject* mark = world->FindWithTag("Player")) {
         // The stand-in takes the player's place: his own teleport waits for his step to end,
         // and these tests walk through several doors a frame apart.
-        if (auto* player = mark->GetComponent<game::Player>()) world->Destroy(player);
+        if (auto* player = mark->GetComponent<game::Player>()) {
+            markBlocking = player->blockingLayer.value | player->furnatureLayer.value;
+            world->Destroy(player);
+        }
         mark->AddComponent<Teleported>();
     }
 }
@@ -107,6 +111,55 @@ std::string FloorWorld::Layer1(int x, int y) const {
 Vec2 FloorWorld::PlayerPosition() const {
     engine::GameObject* p = world->FindWithTag("Player");
     return p ? p->Position().XY() : Vec2{-100, -100};
+}
+
+Vec2 FindDoor(const game::BoardManager& b, const char* name) {
+    return b.GetDoorPosition(b.current_screen_start, name);
+}
+
+void OpeningDoors(FloorWorld& f, bool startingRoomWasShown) {
+    game::BoardManager& b = *f.board;
+    const Vec2 none{-1, -1};
+    if (startingRoomWasShown && FindDoor(b, "RightDoorStartingBedroom") == none)
+        b.ForceStartingRoom();
+    if (Vec2 p = FindDoor(b, "RightDoorStartingBedroom"); p != none) b.ForceRoomRightDoor(p);
+    if (Vec2 p = FindDoor(b, "LeftDoorStartingHallway"); p != none)
+        b.ForceRoomLeftDoorStartingHallway({p.x, p.y, 0});
+    if (Vec2 p = FindDoor(b, "RightDoorStartingHallway"); p != none)
+        b.ForceRoomRightDoorStartingHallway({p.x, p.y, 0});
+}
+
+std::string WhyNoStepIn(const FloorWorld& f, char side) {
+    const game::BoardManager& b = *f.board;
+    const char* arrival = side == 'T'   ? "BotDoor"
+                          : side == 'B' ? "TopDoor"
+                          : side == 'L' ? "RightDoor"
+                                        : "LeftDoor";
+    const Vec2 p = f.PlayerPosition();
+    auto at = [](Vec2 v) {
+        return "(" + std::to_string(int(v.x)) + ", " + std::to_string(int(v.y)) + ")";
+    };
+    const game::tile* door = b.savedStaticObjects.Get(int(p.x), int(p.y));
+    if (p.x < 0 || p.y < 0 || !door)
+        return "the player stands off the floor at " + std::to_string(p.x) + ", " +
+               std::to_string(p.y);
+    const std::string name = door->layer_0.value_or("");
+    if (name.find(arrival) == std::string::npos)
+        return "the player stands on \"" + name + "\" at " + at(p) + ", not on a " + arrival;
+    const Vec2 in = game::BoardManager::GetDoorArrivalLocation(name, {p.x, p.y, 0}).XY();
+    const Vec2 s = b.current_screen_start, e = b.current_screen_end;
+    const game::tile* inside = b.savedStaticObjects.Get(int(in.x), int(in.y));
+    if (in.x < s.x || in.y < s.y || in.x > e.x || in.y > e.y || !inside ||
+        !game::BoardManager::isFloor(inside->layer_0))
+        return "inside the door \"" + name + "\" at " + at(p) + " is \"" +
+               (inside ? inside->layer_0.value_or("nothing") : "nothing") + "\", not the floor";
+    if (inside->layer_1) return "furniture \"" + *inside->layer_1 + "\" stands inside the door";
+    // The step the player would take, stopped by what stops his own.
+    const engine::RaycastHit2D hit =
+        engine::Physics2D::Of(*f.world).Linecast(p, in, f.markBlocking);
+    if (engine::GameObject* o = hit.gameObject(); o && o->tag != "Player")
+        return "\"" + o->name + "\" stops the step from " + at(p) + " to " + at(in);
+    return {};
 }
 
 BareBoard::BareBoard() {

@@ -3,6 +3,7 @@
 // stand-in that accepts teleports, and worlds with a floor loaded the way the game loads it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,7 @@ public:
     std::unique_ptr<engine::World> world;
     game::GameManager* gm = nullptr;
     game::BoardManager* board = nullptr;
+    std::uint32_t markBlocking = 0;  // the layers the player's steps are stopped by
 
     // Leaves the shown room through its door on a side ('T', 'B', 'L', 'R') as the player does,
     // then steps a frame. False when the room has no door there.
@@ -71,6 +73,21 @@ public:
     std::string Layer1(int x, int y) const;
     engine::Vec2 PlayerPosition() const;
 };
+
+// Where the shown room's door whose name holds `name` stands, or (-1, -1).
+engine::Vec2 FindDoor(const game::BoardManager& b, const char* name);
+
+// What the opening sequence's doors ask of the generator as their rooms come and go: each time
+// a room with the starting room's right door is shown, the bathroom beside it is built; the
+// starting hallway's side doors pre-build their rooms; and when the starting room has just been
+// taken down (`startingRoomWasShown`, and it is no longer shown) it is rebuilt from its seed.
+void OpeningDoors(FloorWorld& f, bool startingRoomWasShown);
+
+// Empty when the player, just put on the arrival door by walking out through `side` ('T', 'B',
+// 'L', 'R'), can take one step into the new room: he stands on a door of the side he came in by,
+// the tile just inside is the room's floor, and no wall or furniture stops a step onto it.
+// Otherwise what stops him.
+std::string WhyNoStepIn(const FloorWorld& f, char side);
 
 // A world with only the controller and the floor generator on one object and a camera; no
 // floor is set up.

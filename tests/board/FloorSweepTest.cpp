@@ -11,28 +11,12 @@
 #include "engine/Log.h"
 
 using namespace game;
+using board_test::FindDoor;
 using board_test::FloorWorld;
+using board_test::OpeningDoors;
 using engine::Vec2;
 
 namespace {
-
-// Where the shown room's door of that name stands, or (-1, -1).
-Vec2 Find(const BoardManager& b, const char* name) {
-    return b.GetDoorPosition(b.current_screen_start, name);
-}
-
-// The opening doors ask for their neighbours when they start (each time their room is shown)
-// and the starting room is rebuilt when its right door goes.
-void OpeningDoors(FloorWorld& f, bool startingRoomWasShown) {
-    BoardManager& b = *f.board;
-    if (startingRoomWasShown && Find(b, "RightDoorStartingBedroom") == Vec2{-1, -1})
-        b.ForceStartingRoom();
-    if (Vec2 p = Find(b, "RightDoorStartingBedroom"); p != Vec2{-1, -1}) b.ForceRoomRightDoor(p);
-    if (Vec2 p = Find(b, "LeftDoorStartingHallway"); p != Vec2{-1, -1})
-        b.ForceRoomLeftDoorStartingHallway({p.x, p.y, 0});
-    if (Vec2 p = Find(b, "RightDoorStartingHallway"); p != Vec2{-1, -1})
-        b.ForceRoomRightDoorStartingHallway({p.x, p.y, 0});
-}
 
 void CheckNames(const FloorWorld& f, std::set<std::string>& missing) {
     const engine::TemplateStore& templates = board_test::BoardAssets().templates;
@@ -66,20 +50,21 @@ TEST(FloorSweep, ManyFloorsWalkedThroughTheirDoors) {
             for (int step = 0; step < 14; ++step) {
                 std::vector<char> sides;
                 for (char side : {'T', 'B', 'L', 'R'})
-                    if (Find(b, SideDoor(side)) != Vec2{-1, -1}) sides.push_back(side);
+                    if (FindDoor(b, SideDoor(side)) != Vec2{-1, -1}) sides.push_back(side);
                 ASSERT_FALSE(sides.empty())
                     << "a room without doors at " << b.current_screen_start.x << ","
                     << b.current_screen_start.y;
-                const bool wasStartingRoom = Find(b, "RightDoorStartingBedroom") != Vec2{-1, -1};
+                const bool wasStartingRoom =
+                    FindDoor(b, "RightDoorStartingBedroom") != Vec2{-1, -1};
                 const char side = sides[walker() % sides.size()];
                 ASSERT_TRUE(f.Walk(side));
                 ++walks;
                 const Vec2 s = b.current_screen_start;
                 EXPECT_EQ(int(s.x) % 6, 0);
                 EXPECT_EQ(int(s.y) % 8, 0);
-                const Vec2 p = f.PlayerPosition();
-                EXPECT_TRUE(BoardManager::isDoor(b.TileAt(p.x, p.y)->layer_0))
-                    << "the player stands on a door after walking " << side;
+                const std::string stopped = board_test::WhyNoStepIn(f, side);
+                ASSERT_EQ(stopped, "")
+                    << "after walking " << side << " into the room at " << s.x << "," << s.y;
                 const std::string corner = b.TileAt(s.x, s.y)->layer_0.value_or("?");
                 kinds.insert(corner.substr(std::min<std::size_t>(corner.size(), 16)));
                 OpeningDoors(f, wasStartingRoom);

@@ -31,6 +31,25 @@ Json Parse(const Result& r) {
     return Json::parse(r.out);
 }
 
+// The tiles of the room cell at (x0, y0): position, base and furniture.
+Json CellTiles(const Json& floor, int x0, int y0) {
+    Json out = Json::array();
+    for (const Json& t : floor["tiles"]) {
+        const int x = t["x"], y = t["y"];
+        if (x >= x0 && x < x0 + 6 && y >= y0 && y < y0 + 8)
+            out.push_back(
+                {{"x", x}, {"y", y}, {"layer_0", t["layer_0"]}, {"layer_1", t["layer_1"]}});
+    }
+    return out;
+}
+
+// The room type of a floor element, or "" when none is recorded.
+std::string TypeAt(const Json& floor, int x, int y) {
+    for (const Json& t : floor["roomTypes"])
+        if (t["element"] == Json::array({x, y})) return t["type"];
+    return "";
+}
+
 TEST(FloorTool, PrintsTheFloorOfASeed) {
     Json j = Parse(RunTool({"--seed", "abc"}));
     EXPECT_EQ(j["gameSeed"], "abc");
@@ -113,15 +132,23 @@ TEST(FloorTool, TheEndingLevelAndForcedBuilds) {
     ASSERT_EQ(ending["roomTypes"].size(), 1u);
     EXPECT_EQ(ending["roomTypes"][0]["type"], "Endroom");
 
-    // The starting room's right door builds the starting bathroom beside it, and the room
-    // behind that door is then the bathroom, not a new room.
-    Json forced = Parse(RunTool({"--seed", "abc", "--force", "ForceRoomRightDoor", "--walk", "R"}));
-    EXPECT_EQ(forced["currentScreenStart"], Json::array({18, 16}));
-    bool bathroomTiles = false;
-    for (const Json& t : forced["tiles"])
-        bathroomTiles |= t["x"].get<int>() >= 18 &&
-                         t["layer_0"].get<std::string>().find("Bathroom") != std::string::npos;
-    EXPECT_TRUE(bathroomTiles);
+    // The starting room's right door builds the starting bathroom beside it without showing
+    // it, and walking through that door then shows that very room instead of building one.
+    Json plain = Parse(RunTool({"--seed", "abc"}));
+    Json forced = Parse(RunTool({"--seed", "abc", "--force", "ForceRoomRightDoor"}));
+    EXPECT_TRUE(CellTiles(plain, 18, 16).empty());
+    const Json bathroom = CellTiles(forced, 18, 16);
+    ASSERT_FALSE(bathroom.empty());
+    EXPECT_EQ(bathroom[0]["layer_0"], "OuterBotLeftWallBathroom");
+    EXPECT_EQ(forced["currentScreenStart"], Json::array({12, 16})) << "built, not shown";
+    EXPECT_EQ(TypeAt(forced, 6, 6), "StartingBathroom") << "written into the shown room's cell";
+
+    Json walked = Parse(RunTool({"--seed", "abc", "--force", "ForceRoomRightDoor", "--walk", "R"}));
+    EXPECT_EQ(walked["currentScreenStart"], Json::array({18, 16}));
+    EXPECT_EQ(CellTiles(walked, 18, 16), bathroom) << "the forced room, not a new one";
+    EXPECT_EQ(TypeAt(walked, 7, 6), "") << "the walk built nothing";
+    Json walkedOnly = Parse(RunTool({"--seed", "abc", "--walk", "R"}));
+    EXPECT_EQ(TypeAt(walkedOnly, 7, 6), "StartingBathroom") << "without the force the walk builds";
 
     // The free run's hallway pre-builds the rooms beside it, once each, in the order asked.
     Json hallway =

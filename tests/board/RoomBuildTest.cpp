@@ -10,6 +10,7 @@
 #include "board/Burnedrooms.h"
 #include "board/Hallways.h"
 #include "engine/Random.h"
+#include "engine/Trace.h"
 
 using namespace game;
 using board_test::BareBoard;
@@ -406,6 +407,65 @@ TEST(Doors, CutDoorFallsBackTwoBeforeTheCorner) {
     EXPECT_FALSE(b.MakeNewDoor({12, 8}, {13, 12}, "Nothing")) << "no side to cut";
     b.current_screen_end = {3, 3};
     EXPECT_FALSE(b.MakeNewDoor({12, 8}, {13, 12}, "TopDoor")) << "the shown room lies elsewhere";
+}
+
+TEST(Doors, ACutDoorAlwaysOpensOntoTheFloor) {
+    // Rooms three tiles tall or wide, entered from a side without a door: the fall-back place is
+    // a corner there, and the entering line may miss the side altogether.
+    struct Case {
+        const char* name;
+        bool vertical;  // a 3 x 5 hallway, else a 6 x 3 one; both at (12, 8), no doors
+        const char* entry;
+        Vec2 entryPos;
+        Vec2 door;
+        const char* doorName;
+        bool nearest;  // neither the entering line nor the fall-back place would do
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"entering line off the side, fall-back on the corner",
+                                                  false, "RightDoor", {18, 40}, {17, 9}, "RightDoorHidden", true},
+        {"entering line on the far corner",       false, "LeftDoor",  {11, 10}, {12, 9}, "LeftDoorHidden", true},
+        {"the entering line, past the corner",    false, "RightDoor", {18, 9},  {17, 9}, "RightDoorHidden", false},
+        {"entered from above, off the middle",    true,  "TopDoor",   {16, 13}, {13, 12}, "TopDoorHidden", true},
+        {"entered from below on a corner column", true,  "BotDoor",   {12, 7},  {13, 8}, "BotDoorHidden", true},
+        {"entered from below beyond the room",    true,  "BotDoor",   {17, 7},  {13, 8}, "BotDoorHidden", true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BareBoard bare;
+        BoardManager& b = *bare.board;
+        Random::InitState(3);
+        std::unique_ptr<Hallway> hall;
+        if (c.vertical)
+            hall = std::make_unique<VerticalHallway>();
+        else
+            hall = std::make_unique<HorizontalHallway>();
+        hall->SetRoomValidDoors({false, false, false, false});
+        b.MakeNewRoom({12, 8}, {0, 0}, "", hall.get(), false, false);
+        ASSERT_TRUE(b.InstantiateScreen({12, 8}));
+        ASSERT_EQ(b.GetDoorPosition({12, 8}, c.entry), (Vec2{-1, -1}));
+        const Vec3 inside = BoardManager::GetDoorArrivalLocation(c.entry, {c.door.x, c.door.y, 0});
+        b.TileAt(inside.x, inside.y)->layer_1 = "ShowerFurnature";
+
+        std::vector<engine::Json> cuts;
+        {
+            engine::trace::ScopedSink sink([&](std::string_view event, const engine::Json& j) {
+                if (event == "door_cut") cuts.push_back(j);
+            });
+            ASSERT_TRUE(b.MakeNewDoor({12, 8}, c.entryPos, c.entry));
+        }
+        ASSERT_EQ(cuts.size(), 1u);
+        EXPECT_EQ(cuts[0]["tile"], engine::trace::Tile(c.door.x, c.door.y));
+        EXPECT_EQ(cuts[0]["door"], c.doorName);
+        EXPECT_EQ(cuts[0]["nearest"], c.nearest);
+        EXPECT_EQ(b.GetDoorPosition({12, 8}, c.entry), c.door);
+        EXPECT_EQ(b.TileAt(c.door.x, c.door.y)->layer_0, c.doorName);
+        EXPECT_TRUE(BoardManager::isFloor(b.TileAt(inside.x, inside.y)->layer_0));
+        EXPECT_FALSE(b.TileAt(inside.x, inside.y)->layer_1) << "the way in is cleared";
+        EXPECT_EQ(DoorsIn(b, {12, 8}).size(), 1u) << "one door, and no corner turned into one";
+    }
 }
 
 // ---------------------------------------------------------------- ghosts

@@ -89,14 +89,46 @@ TEST(HauntedRooms, OnlyTheDoorTheyWereEnteredBy) {
 }
 
 TEST(ForcedBuilds, TheStartingRoomComesBackTheSameFromItsSeed) {
-    FloorWorld f(STORY);
-    BoardManager& b = *f.board;
-    const auto before = Cell(b, {12, 16});
-    b.TileAt(14, 16)->layer_0_state = States{{"DoorOpen", "True"}};
-    b.ForceStartingRoom();
-    EXPECT_EQ(Cell(b, {12, 16}), before);
-    EXPECT_EQ(b.TileAt(14, 16)->layer_0_state, (States{{"DoorOpen", "True"}})) << "states stay";
-    EXPECT_EQ(b.RoomSeedElement, (Vec2{6, 6}));
+    // The stalker's roll is drawn at the first build (when it is on and not forced); the rebuild
+    // must draw it too, and must read no door filter around wherever the player now stands.
+    struct Case {
+        const char* name;
+        std::vector<std::string> overrides;
+        bool bathroomBelowThePlayer;
+    };
+    const Case cases[] = {
+        {"the stalker's roll drawn", {}, false},
+        {"the stalker forced", {"BoardManager.forceGhostFollower=true"}, false},
+        {"no stalker", {"BoardManager.enableGhostFollower=false"}, false},
+        {"a starting bathroom below the player's cell", {}, true},
+    };
+    for (const Case& c : cases) {
+        for (int seed = 0; seed < 10; ++seed) {
+            SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+            std::vector<std::string> overrides = c.overrides;
+            overrides.push_back("GameManager.GameSeed=\"rebuild" + std::to_string(seed) + "\"");
+            FloorWorld f(overrides);
+            BoardManager& b = *f.board;
+            const auto before = Cell(b, {12, 16});
+            const bool stalker = b.hasGhostFollower;
+            b.TileAt(14, 16)->layer_0_state = States{{"DoorOpen", "True"}};
+            if (c.bathroomBelowThePlayer) {
+                // The player has walked down into the hallway; a request left standing built a
+                // starting bathroom below it.
+                b.RoomSeedElement = {6, 5};
+                *b.roomType.Get(6, 4) = "StartingBathroom";
+            }
+            const Vec2 element = b.RoomSeedElement;
+            b.ForceStartingRoom();
+            EXPECT_EQ(Cell(b, {12, 16}), before);
+            EXPECT_EQ(b.TileAt(14, 16)->layer_0_state, (States{{"DoorOpen", "True"}}))
+                << "states stay";
+            EXPECT_EQ(b.RoomSeedElement, element);
+            EXPECT_EQ(b.hasGhostFollower, stalker);
+            EXPECT_EQ(f.world->FindGameObjectsWithTag("Enemy").size(), stalker ? 1u : 0u)
+                << "never a second stalker";
+        }
+    }
 }
 
 TEST(ForcedBuilds, TheStartingBathroomBesideTheShownRoom) {
@@ -144,6 +176,13 @@ TEST(ForcedBuilds, RoomsBesideTheStartingHallwayAreBuiltOncePerFloor) {
     ASSERT_TRUE(f.Walk('L'));
     EXPECT_EQ(b.current_screen_start, (Vec2{6, 16}));
     EXPECT_EQ(Cell(b, {6, 16}), built);
+    const Vec2 door = f.PlayerPosition();
+    EXPECT_EQ(b.GetDoorPosition({6, 16}, "RightDoor"), door) << "he stands on its right door";
+    EXPECT_EQ(b.TileAt(door.x, door.y)->layer_0_state, (States{{"DoorOpen", "True"}}));
+    // The state the standing door was handed when the room was shown.
+    engine::Ref<engine::GameObject>* live = b.loadedObjects_0.Get(int(door.x), int(door.y));
+    ASSERT_TRUE(live && *live);
+    EXPECT_EQ((*live)->Position().XY(), door);
 }
 
 TEST(ForcedBuilds, TheStartingHallwayIsBuiltByTheFirstWalkDown) {

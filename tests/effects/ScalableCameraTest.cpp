@@ -2,6 +2,7 @@
 
 #include "effects/ScalableCamera.h"
 #include "engine/World.h"
+#include "engine/backend/sdl/Letterbox.h"
 #include "engine/render/Camera.h"
 #include "support/GameAssets.h"
 
@@ -15,21 +16,29 @@ TEST(CameraFit, VisibleHeightFollowsTheScreenShape) {
     o->tag = "MainCamera";
     auto* cam = o->AddComponent<Camera>();
     o->AddComponent<game::ScalableCamera>();
+    // Window sizes; the screen the game sees is the letterboxed view the real window gives
+    // (between 4:3 and 21:9), so a tall or stretched window lands on one of those limits.
     struct Case {
         int w, h;
-        float size;
+        float size;  // half the visible height
     };
-    for (const Case& c : {Case{1280, 720, 4.5f}, Case{960, 540, 4.5f}, Case{2560, 1080, 4.5f},
-                          Case{1024, 768, 6.0f}, Case{720, 1280, 14.2222f}}) {
-        world.screen = {c.w, c.h};
+    for (const Case& c : {Case{1280, 720, 4.5f}, Case{960, 540, 4.5f}, Case{2520, 1080, 4.5f},
+                          Case{3440, 1440, 4.5f}, Case{1024, 768, 6.0f}, Case{1000, 700, 5.6f},
+                          Case{720, 1280, 6.0f}}) {
+        const PixelRect view = FitAspect(c.w, c.h);
+        world.screen = {view.w, view.h};
         world.StepFrames(1);  // refits every frame, so a turned device is right a frame later
-        EXPECT_NEAR(cam->orthographicSize, c.size, 1e-3) << c.w << "x" << c.h;
-        EXPECT_NEAR(cam->orthographicSize * 2 * cam->Aspect(),
-                    c.w * 9.0f / 720.0f * 720.0f / c.h >= 16
-                        ? cam->orthographicSize * 2 * cam->Aspect()
-                        : 16,
-                    1e-2)
-            << "at least 16 units of width stay visible";
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_NEAR(cam->orthographicSize, c.size, 1e-3);
+        const Rect seen = cam->VisibleWorldRect();
+        const float shape = float(view.w) / float(view.h);
+        if (shape >= 16.0f / 9.0f) {
+            EXPECT_NEAR(seen.Height(), 9, 1e-3) << "a wide screen shows 9 units of height";
+            EXPECT_GE(seen.Width(), 16 - 1e-3) << "and at least 16 of width";
+        } else {
+            EXPECT_NEAR(seen.Width(), 16, 1e-2) << "a narrower screen keeps 16 units of width";
+            EXPECT_GT(seen.Height(), 9) << "by showing more height";
+        }
     }
 }
 
