@@ -1,17 +1,16 @@
 #include "story/EndingCalls.h"
 
 #include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "flow/GameManager.h"
 
 namespace game {
 
-// TEMPORARY until the controller's ending screens are on this branch.
 void AskForJumpScare(engine::GameObject& ghost) {
-    engine::Log("JumpScare " + ghost.name);
+    if (GameManager* gm = GameManager::instance) gm->JumpScare(&ghost);
 }
 
 void AskForGameWonEnd() {
-    engine::Log("GameWonEnd");
+    if (GameManager* gm = GameManager::instance) gm->GameWonEnd();
 }
 
 }  // namespace game

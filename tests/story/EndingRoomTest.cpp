@@ -1,7 +1,7 @@
 // The way out of the story: the ending room's top door and the ghost behind it.
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "engine/Trace.h"
 #include "engine/render/SpriteRenderer.h"
 #include "story/Adam_Ending.h"
 #include "story/StoryKit.h"
@@ -9,12 +9,19 @@
 
 namespace {
 
+using engine::GameObject;
 using engine::Vec2;
 using game::Adam_Ending;
 using game::TopDoorBurnedroomHaunted;
 
 class EndingRoom : public story_kit::StoryStage {
 protected:
+    // How often the closing has begun, as the run trace tells it.
+    int ends = 0;
+    engine::trace::ScopedSink sink{[this](std::string_view event, const engine::Json&) {
+        if (event == "game_won_end") ++ends;
+    }};
+
     TopDoorBurnedroomHaunted* MakeDoor(Vec2 at = {15, 16}) {
         return Make("TopDoorBurnedroomHaunted", at)->GetComponent<TopDoorBurnedroomHaunted>();
     }
@@ -24,7 +31,6 @@ protected:
 };
 
 TEST_F(EndingRoom, LeftAloneTheDoorOpensAfterFiveSecondsAndTheEndFollows) {
-    engine::LogCapture log;
     TopDoorBurnedroomHaunted* door = MakeDoor();
     ASSERT_NE(Ghost(door), nullptr);
     EXPECT_FALSE(Ghost(door)->ActiveSelf()) << "the ghost waits hidden";
@@ -38,13 +44,13 @@ TEST_F(EndingRoom, LeftAloneTheDoorOpensAfterFiveSecondsAndTheEndFollows) {
     EXPECT_TRUE(Ghost(door)->ActiveSelf()) << "a second after the door";
     EXPECT_EQ(door->childGhost.Get(), Ghost(door)->GetComponent<Adam_Ending>());
     Seconds(3.8);
-    EXPECT_FALSE(log.Contains("GameWonEnd"));
+    EXPECT_EQ(ends, 0);
     Seconds(0.3);
-    EXPECT_TRUE(log.Contains("GameWonEnd")) << "ten seconds after the room was built";
+    EXPECT_EQ(ends, 1) << "ten seconds after the room was built";
+    EXPECT_TRUE(gm->isGameWon);
 }
 
 TEST_F(EndingRoom, MarkWalkingInOpensItAtOnceAndTheEndComesOnce) {
-    engine::LogCapture log;
     TopDoorBurnedroomHaunted* door = MakeDoor();
     Seconds(2);
     GameObject* mark = Body("Player", {15, 16});
@@ -53,14 +59,12 @@ TEST_F(EndingRoom, MarkWalkingInOpensItAtOnceAndTheEndComesOnce) {
     Seconds(1.1);
     EXPECT_TRUE(Ghost(door)->ActiveSelf());
     Touch<TopDoorBurnedroomHaunted>(&door->gameObject(), mark);  // again, and the timer's call
-    Seconds(4);
-    std::size_t ends = 0;
-    for (const auto& line : log.Lines()) ends += line == "GameWonEnd";
-    EXPECT_EQ(ends, 1u) << "five seconds after he opened it, once";
+    Seconds(3.8);
+    EXPECT_EQ(ends, 0);
+    Seconds(0.2);
+    EXPECT_EQ(ends, 1) << "five seconds after he opened it";
     Seconds(6);
-    ends = 0;
-    for (const auto& line : log.Lines()) ends += line == "GameWonEnd";
-    EXPECT_EQ(ends, 1u);
+    EXPECT_EQ(ends, 1) << "and only once";
 }
 
 TEST_F(EndingRoom, TheGhostStepsOnceThenStrikesAndStepsNoMore) {

@@ -10,6 +10,7 @@
 
 namespace {
 
+using engine::GameObject;
 using engine::Vec2;
 using game::FreeCinematicTrigger;
 

@@ -13,6 +13,7 @@ namespace {
 
 using engine::KeyCode;
 using engine::RuntimePlatform;
+using engine::GameObject;
 using engine::Vec2;
 using game::StartingBed;
 

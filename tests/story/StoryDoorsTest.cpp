@@ -14,6 +14,7 @@
 namespace {
 
 using engine::KeyCode;
+using engine::GameObject;
 using engine::Vec2;
 using game::StoryDoor;
 
