@@ -3,7 +3,9 @@
 #include <cfloat>
 #include <cmath>
 
+#include "board/StateLoadable.h"
 #include "engine/Log.h"
+#include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderSystem.h"
@@ -24,6 +26,18 @@ void MovingObject::Awake() {
     boxCollider = gameObject().GetComponent<engine::BoxCollider2D>();
     rb2D = gameObject().GetComponent<engine::Rigidbody2D>();
     isForceMoving = false;
+}
+
+std::string MovingObject::TraceName(const GameObject& object) {
+    if (object.tag == "Player") return "player";
+    for (const StateLoadable* saved : object.GetComponents<StateLoadable>()) {
+        std::string name = saved->PrefabName();
+        if (!name.empty()) return name;
+    }
+    std::string name = object.name;
+    constexpr std::string_view CLONE = "(Clone)";
+    if (name.ends_with(CLONE)) name.erase(name.size() - CLONE.size());
+    return name;
 }
 
 Vec2 MovingObject::BodyPosition() const {
@@ -166,6 +180,9 @@ engine::Routine MovingObject::SmoothMovement(Vec2 end) {
     movement_history.push_back(end);
     isMoving = false;
     ++current_movement_history;
+    if (engine::trace::Enabled() && !ReportsOwnSteps())
+        engine::trace::Emit("step", engine::Json{{"who", TraceName(gameObject())},
+                                                 {"to", engine::trace::Tile(end.x, end.y)}});
 }
 
 engine::Routine MovingObject::ForceMove(Vec2 newPosition) {

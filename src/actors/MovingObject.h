@@ -4,6 +4,7 @@
 // snaps it exactly onto the tile and writes the tile into the movement log that ghosts follow.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -73,8 +74,16 @@ public:
     // The body's position, or the object's when it has no body.
     engine::Vec2 BodyPosition() const;
 
+    // What the run trace calls a mover or an attacker: "player" for the object tagged "Player",
+    // else the template its saved state names (a ghost's PrefabName), else the object's name
+    // without its clone mark.
+    static std::string TraceName(const engine::GameObject& object);
+
 protected:
     void NoClipStep(int xDir, int yDir, bool attack);
+    // A mover that reports its own steps to the run trace (a ghost, which also counts its
+    // jumps) says so, and the walk leaves the report to it.
+    virtual bool ReportsOwnSteps() const { return false; }
 
 private:
     engine::GameObject* Cast(engine::Vec2 start, engine::Vec2 end, engine::LayerMask mask) const;

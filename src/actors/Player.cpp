@@ -8,6 +8,7 @@
 #include "actors/ArcCollider2D.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/input/Input.h"
@@ -110,6 +111,7 @@ void Player::Awake() {
     // In the story the sprite stays as the template has it (hidden) until the wake-up shows it.
     if (gm && gm->isFreeGame)
         if (auto* r = Renderer()) r->SetEnabled(true);
+    spriteWasVisible_ = IsSpriteVisible();
 }
 
 void Player::OnDisable() {
@@ -153,6 +155,11 @@ void Player::TellEmma(const char* operation) {
 // ---------------------------------------------------------------- per frame
 
 void Player::Update() {
+    // Whoever switches the sprite (the wake-up, furniture he hides in), the trace hears it here.
+    if (const bool visible = IsSpriteVisible(); visible != spriteWasVisible_) {
+        spriteWasVisible_ = visible;
+        engine::trace::Emit(visible ? "shown" : "hidden");
+    }
     // The walk cycle shows while a step is under way (a turn also counts as moving, but stands).
     if (animator_)
         animator_->SetBool("MarkWalking", isMoving && rb2D && !(rb2D->velocity == Vec2{}));

@@ -175,6 +175,7 @@ private:
                                        float wait);
 
     engine::Animator* animator_ = nullptr;
+    bool spriteWasVisible_ = false;  // as last told to the run trace ("hidden" / "shown")
 };
 
 }  // namespace game

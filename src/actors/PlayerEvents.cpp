@@ -238,15 +238,11 @@ void Player::LoseFood(int loss, Enemy* attacker) {
     if (animator_ && animator_->GetBool("MarkExiting")) return;
     if (animator_) animator_->SetTrigger("MarkHit");
     food -= loss;
-    {
-        engine::Json by = nullptr;
-        if (attacker) {
-            std::string name = attacker->gameObject().name;
-            if (name.ends_with("(Clone)")) name.erase(name.size() - 7);
-            by = name;
-        }
-        engine::trace::Emit("damage", engine::Json{{"hp", food}, {"by", by}});
-    }
+    if (engine::trace::Enabled())
+        engine::trace::Emit(
+            "damage", engine::Json{{"hp", food},
+                                   {"by", attacker ? engine::Json(TraceName(attacker->gameObject()))
+                                                   : engine::Json()}});
     if (food > 0) return;
     if (GameManager::instance) GameManager::instance->StopCounting();
     if (SoundManager* sound = SoundManager::instance) {

@@ -8,6 +8,7 @@
 #include "effects/TypeWriterEffect.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Trace.h"
 #include "flow/GameManager.h"
 
 namespace game {
@@ -41,7 +42,9 @@ TypeWriterEffect* Player::Words() const {
 
 bool Player::Say(const std::string& text) {
     TypeWriterEffect* words = Words();
-    return words && words->SaySomthing(text);
+    if (!words || !words->SaySomthing(text)) return false;
+    engine::trace::Emit("speech", engine::Json{{"text", text}});
+    return true;
 }
 
 void Player::BeQuiet() {

@@ -29,8 +29,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return out;
         }
     }
-    if (!args.empty() && args.front() == "floor") {
-        o.floorTool = true;
+    if (!args.empty() && (args.front() == "floor" || args.front() == "run")) {
+        (args.front() == "floor" ? o.floorTool : o.runTool) = true;
         o.toolArgs.assign(args.begin() + 1, args.end());
         return out;
     }
@@ -80,8 +80,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (name.rfind("-", 0) == 0) {
             out.error = "unknown option " + name;
-        } else if (name == "floor") {
-            out.error = "floor must come first: vesperholt floor ...";
+        } else if (name == "floor" || name == "run") {
+            out.error = name + " must come first: vesperholt " + name + " ...";
         } else {
             out.error = "unexpected argument \"" + name + "\"";
         }
@@ -95,6 +95,10 @@ std::string Usage() {
            "       vesperholt floor [--seed TEXT] [--level N] [--free] [--walk SIDES]\n"
            "                        [--set C.field=VALUE]...\n"
            "                        build a floor headless and print it as JSON\n"
+           "       vesperholt run [--free] [--seed TEXT] [--level N] [--set C.field=VALUE]...\n"
+           "                      [--script FILE|-] [--fps N] [--seconds S] [--from-start]\n"
+           "                        play the game headless from a script and print its\n"
+           "                        trace as JSON Lines\n"
            "\n"
            "Plays Vesperholt in a window.\n"
            "\n"

@@ -4,6 +4,7 @@
 //   vesperholt [--free] [--seed TEXT] [--debug] [--fullscreen | --windowed]
 //              [--set Component.field=value]... [--check-data] [--help]
 //   vesperholt floor ...        the headless floor tool
+//   vesperholt run ...          the scripted run: the game played headless, its trace printed
 #pragma once
 
 #include <optional>
@@ -25,7 +26,8 @@ struct Options {
     std::optional<std::string> seed;
     std::vector<std::string> sets;      // "Component.field=value", in the order given
     bool floorTool = false;             // `vesperholt floor ...`
-    std::vector<std::string> toolArgs;  // what follows "floor"
+    bool runTool = false;               // `vesperholt run ...`
+    std::vector<std::string> toolArgs;  // what follows "floor" or "run"
 };
 
 struct ParsedCommandLine {

@@ -3,14 +3,9 @@
 #include <cmath>
 #include <iostream>
 #include <optional>
-#include <stdexcept>
 
-#include "app/GameRegistry.h"
-#include "app/StartScene.h"
+#include "app/HeadlessGame.h"
 #include "board/BoardManager.h"
-#include "engine/Assets.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/World.h"
 #include "flow/GameManager.h"
 
@@ -21,18 +16,11 @@ using game::GameManager;
 
 namespace {
 
-// A failure with the exit code it ends the tool with.
-struct ToolError {
-    int code;
-    std::string message;
-};
+using app::ToolError;
 
 struct Options {
-    std::optional<std::string> seed;
-    int level = 1;
-    bool freeGame = false;
+    app::HeadlessOptions headless;    // --seed, --level, --free, --set
     std::string walk;                 // T, B, L, R
-    std::vector<std::string> sets;    // Component.field=value
     bool ending = false;              // the load after a win: the ending room
     std::vector<std::string> forces;  // forced builds, in order, before the walk
 };
@@ -51,26 +39,9 @@ Options ParseArguments(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw ToolError{2, a + " needs a value"};
-            return args[++i];
-        };
-        if (a == "--seed") {
-            o.seed = value();
-        } else if (a == "--level") {
-            const std::string& v = value();
-            std::size_t used = 0;
-            int n = 0;
-            try {
-                n = std::stoi(v, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != v.size() || n < 1 || n >= GameManager::LEVEL_SEED_COUNT)
-                throw ToolError{2, "--level: expected a whole number from 1 to 999, got " + v};
-            o.level = n;
-        } else if (a == "--free") {
-            o.freeGame = true;
+        auto value = [&]() -> const std::string& { return app::OptionValue(args, i); };
+        if (app::ReadHeadlessOption(args, i, o.headless)) {
+            continue;
         } else if (a == "--walk") {
             for (char c : value()) {
                 if (c == ',') continue;
@@ -78,8 +49,6 @@ Options ParseArguments(const std::vector<std::string>& args) {
                     throw ToolError{2, std::string("--walk: expected T, B, L or R, got ") + c};
                 o.walk += c;
             }
-        } else if (a == "--set") {
-            o.sets.push_back(value());
         } else if (a == "--ending") {
             o.ending = true;
         } else if (a == "--force") {
@@ -170,54 +139,16 @@ Json Describe(const GameManager& gm, const BoardManager& board, int level,
     return j;
 }
 
-// A line that means the floor could not be made as the data says.
-void ThrowOnDataFault(const engine::LogCapture& log) {
-    for (const std::string& line : log.Lines())
-        if (line.rfind("Instantiate: no template", 0) == 0 ||
-            line.rfind("scene-loaded handler failed", 0) == 0)
-            throw ToolError{1, line};
-}
-
 int Run(const std::vector<std::string>& args, std::ostream& out) {
     const Options options = ParseArguments(args);
-    game::RegisterGameComponents();
-    engine::Assets assets;
-    try {
-        assets.Load(engine::Assets::DefaultRoot());
-        app::RequireGameScene(assets);
-    } catch (const engine::DataError& e) {
-        throw ToolError{1, e.what()};
-    }
-    engine::LogCapture log;
-    GameManager::instance = nullptr;
-    // Without --seed the controller picks one from its list with the generator: start it from a
-    // fixed state so the pick, like everything after it, is the same on every run.
-    engine::Random::InitState(0);
-    engine::World world(assets);
-    // Overrides reach every component of their type made from data in this world, the
-    // controller's among them, before any of its steps run.
-    std::vector<std::string> assignments = options.sets;
-    if (options.seed) assignments.push_back("GameManager.GameSeed=" + Json(*options.seed).dump());
-    if (options.freeGame) assignments.push_back("GameManager.isFreeGame=true");
-    for (const std::string& a : assignments)
-        if (std::string error; !world.AddFieldOverride(a, &error))
-            throw ToolError{2, "--set: " + error};
-    world.LoadSceneNow("floor");
-    GameManager* gm = GameManager::instance;
-    if (!gm) throw ToolError{1, "the scene \"floor\" made no game controller"};
-    if (options.level > 1 || options.ending) {
-        // The game plays a frame or more before the next level; the generator's start step
-        // has run by then.
-        world.Step(world.frameTime);
-        // After a win the next load is the ending room; it counts as the level after.
-        gm->level = options.ending ? options.level : options.level - 1;
-        gm->isGameWon = options.ending;
-        world.LoadSceneNow("floor");
-    }
+    app::HeadlessGame headless(options.headless);
+    engine::World& world = headless.World();
+    headless.PrepareLevel(options.headless.level, options.ending);
+    headless.LoadFloor();
     world.Step(world.frameTime);
-    ThrowOnDataFault(log);
-    BoardManager* board = gm->gameObject().GetComponent<BoardManager>();
-    if (!board) throw ToolError{1, "the game controller has no BoardManager"};
+    headless.ThrowOnDataFault();
+    GameManager* gm = &headless.Controller();
+    BoardManager* board = &headless.Board();
 
     for (const std::string& op : options.forces) {
         const std::string door = ForcedBuildDoor(op);
@@ -241,7 +172,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
             throw ToolError{1, "--force " + op + ": " + e.what()};
         }
         world.Step(world.frameTime);
-        ThrowOnDataFault(log);
+        headless.ThrowOnDataFault();
     }
 
     for (char side : options.walk) {
@@ -256,7 +187,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
             throw ToolError{2, std::string("--walk: the room at (") + std::to_string(int(at.x)) +
                                    ", " + std::to_string(int(at.y)) + ") has no " + SideDoor(side)};
         world.Step(world.frameTime);
-        ThrowOnDataFault(log);
+        headless.ThrowOnDataFault();
     }
     out << Describe(*gm, *board, gm->level, world).dump() << "\n";
     return 0;
@@ -306,14 +237,9 @@ bool WalkThroughDoor(GameManager& gm, BoardManager& board, char side) {
 }
 
 int RunFloorTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    // The log is kept off stderr: the one line an error prints is the tool's own.
-    engine::SetLogEcho(false);
     try {
-        int code = Run(args, out);
-        GameManager::instance = nullptr;
-        return code;
+        return Run(args, out);
     } catch (const ToolError& e) {
-        GameManager::instance = nullptr;
         err << "vesperholt floor: " << e.message << "\n";
         return e.code;
     }

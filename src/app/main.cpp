@@ -7,6 +7,7 @@
 #include "app/FloorTool.h"
 #include "app/GameLoop.h"
 #include "app/GameRegistry.h"
+#include "app/RunTool.h"
 #include "app/StartScene.h"
 #include "engine/Assets.h"
 #include "engine/DataError.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     }
     // The headless floor tool reads its own arguments and loads the data itself.
     if (options.floorTool) return RunFloorTool(options.toolArgs);
+    if (options.runTool) return app::RunScriptedRun(options.toolArgs);
 
     game::RegisterGameComponents();
     engine::Assets assets;

@@ -7,6 +7,7 @@
 
 #include "board/Bedrooms.h"
 #include "board/Hallways.h"
+#include "board/RoomTrace.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -238,6 +239,7 @@ void BoardManager::SetupScene(int /*level*/) {
         *roomType.Get(6, 7) = "StartingRoom";
         *roomType.Get(7, 7) = "StartingBathroom";
     }
+    TraceRoom(*this, 0);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "board/BoardManager.h"
 #include "board/Burnedrooms.h"
 #include "board/Hallways.h"
+#include "board/RoomTrace.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 
@@ -88,6 +89,7 @@ void BoardManager::SetupEndingRoomScene() {
     InstantiateScreen(start);
     hasGhostFollower = hasBathroomGhost = hasBedroomGhost = false;
     current_screen_start = start;
+    TraceRoom(*this, 0);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "board/Bathrooms.h"
 #include "board/BoardManager.h"
 #include "board/Hallways.h"
+#include "board/RoomTrace.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -236,6 +237,11 @@ void BoardManager::ChangeRoom(RoomChange change) {
     // so its components still hear the event below.
     DestroyScreen(cur);
     current_screen_start = ns;
+    // `key` is the door he arrives by; the trace names the side of the old room he left by.
+    TraceRoom(*this, key == "BotDoor"    ? 'T'
+                     : key == "TopDoor"  ? 'B'
+                     : key == "LeftDoor" ? 'R'
+                                         : 'L');
     if (OnChangeRoom.HasListeners()) OnChangeRoom.Invoke(p);
 }
 

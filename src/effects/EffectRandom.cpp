@@ -6,8 +6,10 @@ namespace game {
 
 namespace {
 
+constexpr std::uint32_t LAUNCH_SEED = 0x5eed1e57u;
+
 std::mt19937& Generator() {
-    static std::mt19937 generator(0x5eed1e57u);
+    static std::mt19937 generator(LAUNCH_SEED);
     return generator;
 }
 
@@ -27,6 +29,10 @@ int EffectRandom::Range(int a, int b) {
 
 void EffectRandom::Seed(std::uint32_t seed) {
     Generator().seed(seed);
+}
+
+void EffectRandom::Reset() {
+    Seed(LAUNCH_SEED);
 }
 
 }  // namespace game

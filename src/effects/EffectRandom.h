@@ -14,6 +14,8 @@ public:
     // [a, b); a when a >= b.
     static int Range(int a, int b);
     static void Seed(std::uint32_t seed);
+    // Back to the launch seed: a second game in one process then flickers as the first did.
+    static void Reset();
 };
 
 }  // namespace game

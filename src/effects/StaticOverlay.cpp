@@ -9,7 +9,7 @@ void StaticOverlay::Start() {
     auto* render = engine::RenderSystem::Of(GetWorld());
     if (!render) return;
     const std::size_t sprites = render->PrepareAll();
-    engine::trace::Emit("renderPrepared", engine::Json{{"sprites", sprites}});
+    engine::trace::Emit("render_prepared", engine::Json{{"sprites", sprites}});
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
@@ -79,6 +80,11 @@ bool TypeWriterEffect::SaySomthing(const std::string& words) {
     if (!gameObject().ActiveInHierarchy()) return false;  // a hidden line cannot be typed
     fullText = words;
     isSayingSomething = true;
+    // The trace hears the whole line once, when typing starts, not each step of it.
+    if (!text_) text_ = gameObject().GetComponentInChildren<engine::Text>(true);
+    if (text_ && engine::trace::Enabled())
+        engine::trace::Emit("text",
+                            engine::Json{{"object", text_->gameObject().name}, {"text", words}});
     StartCoroutine(TypeLine());
     return true;
 }
@@ -98,7 +104,8 @@ engine::Routine TypeWriterEffect::TypeLine() {
         SetAlpha(Alpha() - GetWorld().time.deltaTime * FadeOutDelay);
         co_await engine::NextFrame();
     }
-    Show("");
+    currentText.clear();
+    if (text_) text_->SetText("");
     SetAlpha(1);
     isSayingSomething = false;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/Trace.h"
+
 namespace engine {
 namespace {
 std::vector<std::vector<std::string>*>& Captures() {
@@ -26,6 +28,11 @@ void Log(std::string_view line) {
     } else if (Echo()) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     }
+}
+
+void LogFailure(std::string_view line) {
+    Log(line);
+    if (trace::Enabled()) trace::Emit("error", Json{{"message", std::string(line)}});
 }
 
 LogCapture::LogCapture() {

@@ -9,6 +9,10 @@
 namespace engine {
 
 void Log(std::string_view line);
+// Logs a line saying that something could not be done at all: an exception stopped a step or a
+// routine, or a template or scene that was asked for does not exist. The run trace also reports
+// it as an "error".
+void LogFailure(std::string_view line);
 
 // While alive, every logged line is also appended to `lines`. Captures nest; the newest sees all.
 class LogCapture {

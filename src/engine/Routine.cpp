@@ -142,7 +142,7 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineRecord>& r, bool comp
     if (r->done) return;
     if (!r->error.empty()) {
         const char* who = r->owner ? typeid(*r->owner).name() : "no owner";
-        Log("Routine of " + std::string(who) + " failed: " + r->error);
+        LogFailure("Routine of " + std::string(who) + " failed: " + r->error);
     }
     r->done = true;
     if (r->handle) {

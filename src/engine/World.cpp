@@ -120,7 +120,7 @@ GameObject* World::Instantiate(const ObjectDef& def, std::optional<Vec3> positio
 GameObject* World::Instantiate(std::string_view templatePath, Vec3 position, GameObject* parent) {
     const ObjectDef* def = assets_.templates.Find(templatePath);
     if (!def) {
-        Log("Instantiate: no template " + std::string(templatePath));
+        LogFailure("Instantiate: no template " + std::string(templatePath));
         return nullptr;
     }
     return Instantiate(*def, position, parent, true);
@@ -279,9 +279,17 @@ std::size_t World::ObjectCount() const {
 }
 
 bool World::AddFieldOverride(std::string_view assignment, std::string* error) {
+    FieldAssignment parsed = ParseFieldAssignment(assignment, error);
+    if (!parsed.type) return false;
+    overrides_.emplace_back(parsed.type, std::move(parsed.set));
+    return true;
+}
+
+World::FieldAssignment World::ParseFieldAssignment(std::string_view assignment,
+                                                   std::string* error) const {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
-        return false;
+        return FieldAssignment{};
     };
     std::size_t eq = assignment.find('=');
     std::size_t dot = assignment.substr(0, eq).find('.');
@@ -311,11 +319,10 @@ bool World::AddFieldOverride(std::string_view assignment, std::string* error) {
     ctx.key = typeName + "." + fieldName;
     ctx.assets = &assets_;
     try {
-        overrides_.emplace_back(type, field->parse(value, ctx));
+        return FieldAssignment{type, field->parse(value, ctx)};
     } catch (const DataError& e) {
         return fail(e.what());
     }
-    return true;
 }
 
 // ---------------------------------------------------------------- scenes
@@ -334,7 +341,7 @@ void World::UnsubscribeSceneLoaded(int id) {
 
 void World::LoadScene(std::string_view name) {
     if (!assets_.scenes.Find(name)) {
-        Log("LoadScene: no scene " + std::string(name));
+        LogFailure("LoadScene: no scene " + std::string(name));
         return;
     }
     if (pendingScene_ && pendingScene_->async) {
@@ -349,7 +356,7 @@ std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
     auto op = std::make_shared<AsyncLoad>();
     op->scene = std::string(name);
     if (!assets_.scenes.Find(name)) {
-        Log("LoadSceneAsync: no scene " + std::string(name));
+        LogFailure("LoadSceneAsync: no scene " + std::string(name));
         op->isDone = true;
         return op;
     }
@@ -412,7 +419,7 @@ void World::SceneObjectsCreated(const std::string& name, const std::vector<GameO
         try {
             h(name);
         } catch (const std::exception& e) {
-            Log(std::string("scene-loaded handler failed: ") + e.what());
+            LogFailure(std::string("scene-loaded handler failed: ") + e.what());
         }
     }
 }
@@ -451,7 +458,7 @@ void World::LoadSceneNow(std::string_view name) {
         return;
     }
     if (!assets_.scenes.Find(name)) {
-        Log("LoadSceneNow: no scene " + std::string(name));
+        LogFailure("LoadSceneNow: no scene " + std::string(name));
         return;
     }
     pendingScene_ = PendingScene{std::string(name), nullptr, {}, 0};

@@ -140,6 +140,13 @@ public:
     // the value after its own. The value is read as JSON, or else taken as a string, and checked
     // like template data. False with a reason for an unknown component, field or a bad value.
     bool AddFieldOverride(std::string_view assignment, std::string* error);
+    // The same assignment read and checked but not kept: its component type and what gives a
+    // component the value (a null type, with the reason in `error`, when it does not fit).
+    struct FieldAssignment {
+        const ComponentType* type = nullptr;
+        FieldSetter set;
+    };
+    FieldAssignment ParseFieldAssignment(std::string_view assignment, std::string* error) const;
 
     // --- services ---
     RoutineScheduler& Routines() { return routines_; }
@@ -224,8 +231,8 @@ void World::Guard(Component* c, const char* hook, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Log(std::string(hook) + " of " + (c && c->owner_ ? c->owner_->name : std::string("?")) +
-            " failed: " + e.what());
+        LogFailure(std::string(hook) + " of " +
+                   (c && c->owner_ ? c->owner_->name : std::string("?")) + " failed: " + e.what());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "board/BoardManager.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "flow/FloorBuilder.h"
@@ -138,11 +139,12 @@ void GameManager::PickSeedFromList() {
     GameSeed = pieces[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pieces.size())))];
 }
 
-void GameManager::OnSceneLoaded(const std::string& /*scene*/) {
+void GameManager::OnSceneLoaded(const std::string& scene) {
     HideServicesButtons();
     if (!instance) StartGameManager();
     if (instance != this) return;
     ++level;
+    engine::trace::Emit("scene", engine::Json{{"name", scene}, {"level", level}});
     if (isDebugMode)
         if (GameObject* overlay = GetWorld().Find("StaticOverlay")) overlay->SetActive(false);
     if (level == 1) {

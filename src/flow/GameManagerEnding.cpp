@@ -41,14 +41,10 @@ constexpr const char* CLOSING_TEXT =
     "\n\n\n\n\nThank you for playing\nVesperholt\n\nAll images and music\nused to create this "
     "work\nwere licenced under\ncreative commons licences";
 
-// An object as the trace names it: its template name, without the clone mark.
+// An object as the trace names it, as every other event names it.
 engine::Json TraceName(const GameObject* o) {
     if (!o) return nullptr;
-    std::string name = o->name;
-    constexpr std::string_view CLONE = "(Clone)";
-    if (name.size() >= CLONE.size() && name.ends_with(CLONE))
-        name.erase(name.size() - CLONE.size());
-    return name;
+    return MovingObject::TraceName(*o);
 }
 
 // The game-over and closing texts go on the card here, reported as they change.

@@ -20,7 +20,7 @@ engine::Image* ImageOf(GameObject* o) {
 }  // namespace
 
 void GameManager::SetText(GameObject* o, const std::string& text) {
-    if (auto* t = TextOf(o)) t->text = text;
+    if (auto* t = TextOf(o)) t->SetText(text);
 }
 
 void GameManager::FadeText(GameObject* o, float alpha, float duration) {

@@ -48,11 +48,14 @@ engine::Routine SceneLoader::BeginLoad() {
 
 void SceneLoader::Update() {
     if (!operation || operation->isDone) return;
-    float p = std::clamp(operation->progress / 0.9f, 0.0f, 1.0f);
-    if (Loading) Loading->text = "Loading... " + std::to_string(static_cast<int>(p * 100)) + "%";
+    // Once the load is held the invitation stands alone: written over the progress each frame,
+    // the text would change twice a frame for nothing.
     if (operation->progress == 0.9f) {
-        if (Loading) Loading->text = "Tap to continue";
+        if (Loading) Loading->SetText("Tap to continue");
         hasLoaded = true;
+    } else if (Loading) {
+        float p = std::clamp(operation->progress / 0.9f, 0.0f, 1.0f);
+        Loading->SetText("Loading... " + std::to_string(static_cast<int>(p * 100)) + "%");
     }
 }
 
@@ -113,7 +116,7 @@ void StartGame::OnPointerClick() {
 
 void SetSeedAsText::Start() {
     auto* text = gameObject().GetComponent<engine::Text>();
-    if (text && GameManager::instance) text->text += GameManager::instance->GameSeed;
+    if (text && GameManager::instance) text->SetText(text->text + GameManager::instance->GameSeed);
 }
 
 }  // namespace game

@@ -57,6 +57,9 @@ void SoundManager::FindSources() {
     efxSource = sources.size() > 0 ? sources[0] : nullptr;
     musicSource = sources.size() > 1 ? sources[1] : nullptr;
     backgroundSource = sources.size() > 2 ? sources[2] : nullptr;
+    if (efxSource) efxSource->traceName = "sfx";
+    if (musicSource) musicSource->traceName = "music";
+    if (backgroundSource) backgroundSource->traceName = "background";
 }
 
 void SoundManager::Update() {

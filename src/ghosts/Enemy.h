@@ -123,6 +123,7 @@ protected:
     void PlaceAt(engine::Vec3 position);
     // The name the run trace knows this ghost by: its PrefabName.
     std::string TraceName() const { return PrefabName(); }
+    bool ReportsOwnSteps() const override { return true; }
 
 private:
     int tracedSteps_ = 0;  // completed steps already reported

@@ -47,6 +47,10 @@ TEST(CommandLine, ArgumentsToOptions) {
              o.floorTool = true;
              o.toolArgs = {"--seed", "A", "--level", "3"};
          })},
+        {{"run", "--free", "--script", "-"}, with([](Options& o) {
+             o.runTool = true;
+             o.toolArgs = {"--free", "--script", "-"};
+         })},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -63,6 +67,7 @@ TEST(CommandLine, ArgumentsToOptions) {
         EXPECT_EQ(o.seed, c.want.seed);
         EXPECT_EQ(o.sets, c.want.sets);
         EXPECT_EQ(o.floorTool, c.want.floorTool);
+        EXPECT_EQ(o.runTool, c.want.runTool);
         EXPECT_EQ(o.toolArgs, c.want.toolArgs);
     }
 }
@@ -84,6 +89,7 @@ TEST(CommandLine, ErrorsAreOneLine) {
         {{"--set", "BoardManager.chanceOfBathroom=\xff"}, "argument 2 is not UTF-8 text"},
         {{"--seed", "\xc0\xaf"}, "not UTF-8"},      // an overlong '/'
         {{"--seed", "\xed\xa0\x80"}, "not UTF-8"},  // a lone surrogate
+        {{"--seed", "x", "run"}, "run must come first"},
     };
     for (const auto& [args, error] : cases) {
         auto parsed = ParseCommandLine(args);
@@ -96,7 +102,7 @@ TEST(CommandLine, ErrorsAreOneLine) {
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = app::Usage();
     for (const char* option : {"--free", "--seed", "--debug", "--fullscreen", "--windowed", "--set",
-                               "--check-data", "--help", "floor"})
+                               "--check-data", "--help", "floor", "run", "--script"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

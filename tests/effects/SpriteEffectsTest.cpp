@@ -186,7 +186,7 @@ TEST_F(SpriteEffects, TheStaticOverlayHasEverySpriteMadeReadyBeforeTheFirstFrame
     ASSERT_NE(recorder, nullptr);
     std::vector<Json> events;
     trace::ScopedSink sink([&](std::string_view e, const Json& f) {
-        if (e == "renderPrepared") events.push_back(f);
+        if (e == "render_prepared") events.push_back(f);
     });
     world.StepFrames(5);
     world.CreateObject("StaticOverlay")->AddComponent<StaticOverlay>();

@@ -153,6 +153,7 @@ TEST_F(Controller, RunTimerThresholds) {
 
 TEST_F(Controller, GhostTurnsSkipWaitersAndDropTheDestroyed) {
     GameManager* gm = LoadFloor();
+    const std::size_t floorGhosts = gm->enemies.size();  // the stalker the floor made
     std::vector<CountingGhost*> ghosts;
     for (const char* n : {"G1", "G2", "G3"}) {
         auto* g = world->CreateObject(n)->AddComponent<CountingGhost>();
@@ -169,7 +170,7 @@ TEST_F(Controller, GhostTurnsSkipWaitersAndDropTheDestroyed) {
     world->StepFrames(1);
     EXPECT_EQ(ghosts[0]->turns, 2) << "a waiting ghost takes no turn";
     EXPECT_EQ(ghosts[2]->turns, 4) << "the ghost after a dropped one keeps its turn";
-    EXPECT_EQ(gm->enemies.size(), 2u);
+    EXPECT_EQ(gm->enemies.size(), floorGhosts + 2u);
     EXPECT_FALSE(gm->enemiesMoving);
 
     gm->isGameOver = true;

@@ -169,15 +169,20 @@ TEST_F(PrefFiles, DamagedFilesAreSetAsideAndTheBackupTakesOver) {
     }
 }
 
-TEST_F(PrefFiles, StaleTemporariesOfAKilledWriterAreSweptWhenOld) {
-    const std::string old = File() + ".tmp-99999";
-    const std::string young = File() + ".tmp-99998";
+TEST_F(PrefFiles, StaleTemporariesOfAKilledWriterAreSwept) {
+    // A writer that has gone: a child that exited and was reaped.
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string old = File() + ".tmp-" + std::to_string(gone);
+    // A writer still running: init never exits.
+    const std::string live = File() + ".tmp-1";
     Write(old, "half");
-    Write(young, "half");
-    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    Write(live, "half");
     Launch()->Get("x", PASSWORD);
     EXPECT_FALSE(fs::exists(old));
-    EXPECT_TRUE(fs::exists(young)) << "a writer that may still be running keeps its file";
+    EXPECT_TRUE(fs::exists(live)) << "a writer that may still be running keeps its file";
 }
 
 // A child saves in a loop and is killed at random moments; each time, the store opens with the

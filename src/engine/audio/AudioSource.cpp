@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundLibrary.h"
@@ -111,6 +112,7 @@ void AudioSource::Play() {
     b.Play(voice_);
     system_->NotePlay({gameObject().name, clip.clip->Name(), volume.Clamped(), EffectivePitch(),
                        false, system_->Frame()});
+    TraceStart(clip.clip->Name());
 }
 
 void AudioSource::Stop() {
@@ -169,6 +171,13 @@ void AudioSource::PlayOneShot(const AudioClipRef& shot, float volumeScale) {
     oneShots_.push_back({v, ref.clip, volumeScale, frame});
     system_->NotePlay({gameObject().name, ref.clip->Name(), volume.Clamped() * volumeScale,
                        EffectivePitch(), true, frame});
+    TraceStart(ref.clip->Name());
+}
+
+void AudioSource::TraceStart(const std::string& clipName) const {
+    if (!trace::Enabled()) return;
+    trace::Emit("sound", Json{{"clip", clipName},
+                              {"source", traceName.empty() ? gameObject().name : traceName}});
 }
 
 bool AudioSource::IsPlaying() const {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -36,6 +37,9 @@ public:
     bool music = false;        // follows the player's music volume instead of the effects volume
     bool playOnAwake = false;  // plays `clip` each time the source is enabled
     bool mute = false;         // silent, but time runs on
+    // What the run trace calls this source in its "sound" events; its object's name when empty.
+    // Not data: the code that owns a source names it ("music", "sfx", "background").
+    std::string traceName;
 
     // Plays `clip` from the start (or from where SetTime put it while stopped).
     void Play();
@@ -78,6 +82,8 @@ private:
     float Gain(float scale = 1) const;
     float EffectivePitch() const;
     bool MainActive() const;
+    // Tells the run trace that `clipName` started on this source.
+    void TraceStart(const std::string& clipName) const;
 
     AudioSystem* system_ = nullptr;
     AudioBackend::VoiceId voice_ = AudioBackend::NONE;

@@ -2,10 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/GameObject.h"
 #include "engine/Registry.h"
+#include "engine/Trace.h"
 #include "engine/ui/RichText.h"
 
 namespace engine {
+
+void Text::SetText(std::string value) {
+    if (value == text) return;
+    text = std::move(value);
+    if (trace::Enabled()) trace::Emit("text", Json{{"object", gameObject().name}, {"text", text}});
+}
 
 std::string Text::PlainText() const {
     return richText ? StripRichText(text) : text;

@@ -19,6 +19,10 @@ public:
     bool richText = true;
     std::string font = "DejaVuSans";  // one of Fonts()
 
+    // Shows `value`, as the game's code sets its texts; a change is reported to the run trace as
+    // "text" (writing `text` directly, as effects that animate a text do, reports nothing).
+    void SetText(std::string value);
+
     // The text without its rich-text tags (as written when richText is off).
     std::string PlainText() const;
 

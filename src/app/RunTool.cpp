@@ -1,0 +1,471 @@
+#include "app/RunTool.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "actors/Player.h"
+#include "app/HeadlessGame.h"
+#include "app/RunScript.h"
+#include "app/StartScene.h"
+#include "board/BoardManager.h"
+#include "board/RoomTrace.h"
+#include "engine/Log.h"
+#include "engine/Trace.h"
+#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "flow/GameManager.h"
+
+namespace app {
+
+using engine::Json;
+using engine::World;
+using game::GameManager;
+
+namespace {
+
+// Game time is summed from float frame times: a step of S seconds is over once it is this close.
+constexpr double TIME_SLACK = 1e-6;
+// The finger the script's taps use.
+constexpr int SCRIPT_FINGER = 0;
+
+struct RunOptions {
+    HeadlessOptions headless;
+    std::optional<std::string> script;  // a file, or "-" for standard input
+    int fps = 60;
+    std::optional<double> seconds;
+    bool fromStart = false;
+};
+
+RunOptions ParseArguments(const std::vector<std::string>& args) {
+    RunOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& { return OptionValue(args, i); };
+        auto number = [](const std::string& v, double lo, double hi) {
+            const std::optional<double> n = ReadNumber(v);
+            return n && *n >= lo && *n <= hi ? *n : std::nan("");
+        };
+        if (ReadHeadlessOption(args, i, o.headless)) {
+            continue;
+        } else if (a == "--script") {
+            o.script = value();
+            if (o.script->empty()) throw ToolError{2, "--script needs a file, or - for stdin"};
+        } else if (a == "--fps") {
+            const std::string& v = value();
+            const double n = number(v, 1, 1000);
+            if (std::isnan(n) || n != std::floor(n))
+                throw ToolError{2, "--fps: expected a whole number from 1 to 1000, got " + v};
+            o.fps = static_cast<int>(n);
+        } else if (a == "--seconds") {
+            const std::string& v = value();
+            const double n = number(v, 0, 24 * 60 * 60);
+            if (std::isnan(n))
+                throw ToolError{2, "--seconds: expected game seconds from 0 to 86400, got " + v};
+            o.seconds = n;
+        } else if (a == "--from-start") {
+            o.fromStart = true;
+        } else {
+            throw ToolError{2, "unknown argument " + a};
+        }
+    }
+    if (o.fromStart && o.headless.level != 1)
+        throw ToolError{2, "--from-start begins a new game at level 1; leave out --level"};
+    return o;
+}
+
+Json ReadScript(const RunOptions& o, std::istream& in) {
+    if (!o.script) return Json::array();
+    std::string text;
+    if (*o.script == "-") {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+        std::ifstream file(*o.script, std::ios::binary);
+        if (!file) throw ToolError{2, "--script: cannot read " + *o.script};
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    Json script = Json::parse(text, nullptr, false);
+    if (script.is_discarded())
+        throw ToolError{2, "script: " + (*o.script == "-" ? std::string("stdin") : *o.script) +
+                               " is not valid JSON"};
+    return script;
+}
+
+double Round3(double v) {
+    return std::round(v * 1000) / 1000;
+}
+
+// The sink: each event as one line, stamped with the run's game time and frame.
+class TraceWriter {
+public:
+    TraceWriter(World& world, std::ostream& out)
+        : world_(world),
+          out_(out),
+          startTime_(world.time.time),
+          startFrame_(world.time.frameCount) {}
+
+    void Write(std::string_view event, const Json& fields) {
+        const double t = world_.time.time - startTime_;
+        const unsigned long long frame = world_.time.frameCount - startFrame_;
+        char stamp[96];
+        std::snprintf(stamp, sizeof stamp, "{\"t\":%.3f,\"frame\":%llu,\"event\":", t, frame);
+        std::string line = stamp;
+        line += Dump(Json(std::string(event)));
+        if (fields.is_object() && !fields.empty()) {
+            const std::string rest = Dump(fields);
+            line += ',';
+            line.append(rest, 1, std::string::npos);
+        } else {
+            line += '}';
+        }
+        line += '\n';
+        out_ << line;
+        if (event == "error" && firstError_.empty())
+            firstError_ =
+                fields.is_object() && fields.contains("message") && fields.at("message").is_string()
+                    ? fields.at("message").get<std::string>()
+                    : std::string("an error");
+        if (pattern_ && !matched_) {
+            Json whole = Json{{"t", Round3(t)}, {"frame", frame}, {"event", std::string(event)}};
+            if (fields.is_object())
+                for (const auto& [key, value] : fields.items()) whole[key] = value;
+            matched_ = EventMatches(*pattern_, whole);
+        }
+    }
+
+    // Looks out for an event with the pattern's fields from now on (null: stops looking).
+    void Watch(const Json* pattern) {
+        pattern_ = pattern;
+        matched_ = false;
+    }
+    bool Matched() const { return matched_; }
+    bool Failed() const { return !firstError_.empty(); }
+    const std::string& FirstError() const { return firstError_; }
+
+private:
+    // Text the game did not make valid UTF-8 is written with replacement characters, never lost.
+    static std::string Dump(const Json& j) {
+        return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+
+    World& world_;
+    std::ostream& out_;
+    double startTime_;
+    std::uint64_t startFrame_;
+    const Json* pattern_ = nullptr;
+    bool matched_ = false;
+    std::string firstError_;
+};
+
+// What ends a run early: the exit code and the one line said about it.
+struct Stop {
+    int code;
+    std::string message;
+};
+
+// The controller's flags the trace follows, in the order their changes are written.
+struct Flag {
+    const char* name;
+    bool GameManager::*member;
+};
+constexpr Flag FLAGS[] = {
+    {"doingSetup", &GameManager::doingSetup},
+    {"isDoorStuck", &GameManager::isDoorStuck},
+    {"isStartingCutscene", &GameManager::isStartingCutscene},
+    {"isStartingFreeGameCinematic", &GameManager::isStartingFreeGameCinematic},
+    {"hasDoneFreeGameCinematic", &GameManager::hasDoneFreeGameCinematic},
+    {"playerIsKillable", &GameManager::playerIsKillable},
+    {"isCounting", &GameManager::isCounting},
+    {"isGameOver", &GameManager::isGameOver},
+    {"isGameWon", &GameManager::isGameWon},
+    {"isBedroomGhostDead", &GameManager::isBedroomGhostDead},
+    {"isBathroomGhostDead", &GameManager::isBathroomGhostDead},
+    {"worldIsGlitching", &GameManager::worldIsGlitching},
+    {"fell", &GameManager::fell},
+    {"died", &GameManager::died},
+};
+constexpr std::size_t FLAG_COUNT = std::size(FLAGS);
+
+// One run: the sinks installed for its life, the frames it plays and the script's steps.
+class ScriptedRun {
+public:
+    ScriptedRun(World& world, std::ostream& out)
+        : world_(world),
+          writer_(world, out),
+          sink_([this](std::string_view event, const Json& fields) {
+              writer_.Write(event, fields);
+          }) {
+        engine::SetLogSink([](std::string_view line) {
+            engine::trace::Emit("log", Json{{"line", std::string(line)}});
+        });
+        // A scene without a controller (the start screen) is announced here; the controller
+        // announces every load it hears, with its level count.
+        sceneSubscription_ = world_.SubscribeSceneLoaded([this](const std::string& scene) {
+            if (!world_.FindObjectOfType<GameManager>())
+                engine::trace::Emit("scene", Json{{"name", scene}, {"level", 0}});
+        });
+    }
+    ~ScriptedRun() {
+        world_.UnsubscribeSceneLoaded(sceneSubscription_);
+        engine::SetLogSink(nullptr);
+    }
+    ScriptedRun(const ScriptedRun&) = delete;
+    ScriptedRun& operator=(const ScriptedRun&) = delete;
+
+    // After the first scene has loaded: its flags are where the run starts from.
+    void Started() {
+        PollFlags();
+        CheckStopped();
+    }
+
+    void Play(const std::vector<ScriptStep>& steps,
+              const std::vector<World::FieldAssignment>& sets) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            step_ = i;
+            PlayStep(steps[i], sets[i]);
+        }
+    }
+
+    // Plays on until `seconds` of game time have passed since the run began.
+    void PlayUntil(double seconds) {
+        const double left = seconds - (world_.time.time - startTime_);
+        if (left > 0) PlayFor(left);
+    }
+
+    void End() { engine::trace::Emit("end", EndFields()); }
+
+    bool Quit() const { return world_.app.quitRequested; }
+
+private:
+    void PlayStep(const ScriptStep& s, const World::FieldAssignment& set) {
+        using Kind = ScriptStep::Kind;
+        engine::Input& input = engine::Input::Of(world_);
+        switch (s.kind) {
+            case Kind::Wait:
+                PlayFor(s.seconds);
+                break;
+            case Kind::Frames:
+                for (int n = 0; n < s.frames; ++n) Frame();
+                break;
+            case Kind::Press:
+                input.PressKey(s.key);
+                break;
+            case Kind::Release:
+                input.ReleaseKey(s.key);
+                break;
+            case Kind::Hold:
+                input.PressKey(s.key);
+                PlayFor(s.seconds);
+                input.ReleaseKey(s.key);
+                break;
+            case Kind::Tap:
+            case Kind::TapScreen: {
+                const engine::Vec2 at =
+                    s.kind == Kind::Tap ? ScreenOf(s.point, "tap") : PixelToScreen(s.point);
+                input.BeginTouch(SCRIPT_FINGER, at);
+                Frame();
+                input.EndTouch(SCRIPT_FINGER, at);
+                Frame();
+                break;
+            }
+            case Kind::Click: {
+                const engine::Vec2 at = ScreenOf(s.point, "click");
+                input.MoveMouse(at);
+                input.PressMouse(0, at);
+                Frame();
+                input.ReleaseMouse(0, at);
+                Frame();
+                break;
+            }
+            case Kind::Until:
+                PlayUntilEvent(s);
+                break;
+            case Kind::Set:
+                for (engine::GameObject* o : world_.AllObjects()) {
+                    if (o->IsDestroying()) continue;
+                    for (const auto& c : o->Components())
+                        if (c->Type() == set.type) set.set(*c);
+                }
+                // A flag set by the script changes at this frame, not at the next one's end.
+                PollFlags();
+                break;
+        }
+    }
+
+    // A world point where the main camera shows it, in the screen pixels input speaks in.
+    engine::Vec2 ScreenOf(engine::Vec2 point, const char* what) {
+        engine::Camera* camera = engine::Camera::Main(world_);
+        if (!camera) {
+            engine::LogFailure("step " + std::to_string(step_) + ": " + what +
+                               ": no main camera to place it with");
+            CheckStopped();
+            return {};
+        }
+        return camera->WorldToScreenPoint({point.x, point.y, 0}).XY();
+    }
+
+    // A pixel counted from the top left, as a window gives it, to input's bottom-left origin.
+    engine::Vec2 PixelToScreen(engine::Vec2 pixel) const {
+        return {pixel.x, static_cast<float>(world_.screen.height) - pixel.y};
+    }
+
+    void PlayUntilEvent(const ScriptStep& s) {
+        writer_.Watch(&s.pattern);
+        const double start = world_.time.time;
+        while (!writer_.Matched()) {
+            if (world_.time.time - start >= s.seconds - TIME_SLACK) {
+                writer_.Watch(nullptr);
+                std::ostringstream seconds;
+                seconds << s.seconds;
+                throw Stop{3, "step " + std::to_string(step_) + ": until " + s.pattern.dump() +
+                                  " timed out after " + seconds.str() + " s"};
+            }
+            Frame();
+        }
+        writer_.Watch(nullptr);
+    }
+
+    void PlayFor(double seconds) {
+        const double start = world_.time.time;
+        // Game time stands still while the game's clock is paused; the frames do not.
+        const double most = std::ceil(seconds / world_.frameTime) * 1000 + 1;
+        for (double n = 0; world_.time.time - start < seconds - TIME_SLACK && n < most; ++n)
+            Frame();
+    }
+
+    void Frame() {
+        world_.Step(world_.frameTime);
+        ++frames_;
+        PollFlags();
+        CheckStopped();
+    }
+
+    void CheckStopped() {
+        if (writer_.Failed()) throw Stop{1, "the game stopped: " + writer_.FirstError()};
+        if (world_.app.quitRequested) {
+            // As the window would close: nothing more is played.
+            engine::trace::Emit("quit");
+            throw Stop{0, ""};
+        }
+    }
+
+    void PollFlags() {
+        GameManager* gm = GameManager::instance;
+        if (gm != flagsOf_) {
+            // A new controller: its flags are where it starts, not changes.
+            flagsOf_ = gm;
+            if (gm)
+                for (std::size_t i = 0; i < FLAG_COUNT; ++i) flags_[i] = gm->*FLAGS[i].member;
+            return;
+        }
+        if (!gm) return;
+        for (std::size_t i = 0; i < FLAG_COUNT; ++i) {
+            const bool value = gm->*FLAGS[i].member;
+            if (value == flags_[i]) continue;
+            flags_[i] = value;
+            engine::trace::Emit("flag", Json{{"name", FLAGS[i].name}, {"value", value}});
+        }
+    }
+
+    Json EndFields() const {
+        GameManager* gm = GameManager::instance;
+        auto* board = gm ? gm->gameObject().GetComponent<game::BoardManager>() : nullptr;
+        engine::GameObject* mark = world_.FindWithTag("Player");
+        game::Player* player = mark ? mark->GetComponent<game::Player>() : nullptr;
+        Json at;
+        if (mark) {
+            const engine::Vec2 p = player ? player->BodyPosition() : mark->Position().XY();
+            at = engine::trace::Tile(p.x, p.y);
+        }
+        return Json{{"player", at},
+                    {"element",
+                     board ? engine::trace::Tile(board->RoomSeedElement.x, board->RoomSeedElement.y)
+                           : Json()},
+                    {"type", board ? game::TracedRoomType(*board) : Json()},
+                    {"level", gm ? Json(gm->level) : Json()},
+                    {"timeAlive", gm ? Json(Round3(gm->timeAlive)) : Json()},
+                    {"hp", player ? Json(player->food) : Json()},
+                    {"frames", frames_}};
+    }
+
+    World& world_;
+    TraceWriter writer_;
+    engine::trace::ScopedSink sink_;
+    int sceneSubscription_ = 0;
+    double startTime_ = world_.time.time;
+    std::uint64_t frames_ = 0;
+    std::size_t step_ = 0;
+    GameManager* flagsOf_ = nullptr;
+    bool flags_[FLAG_COUNT] = {};
+};
+
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err, const engine::Assets* loaded) {
+    const RunOptions options = ParseArguments(args);
+    const std::vector<ScriptStep> steps = ParseScript(ReadScript(options, in));
+    HeadlessGame headless(options.headless, loaded);
+    World& world = headless.World();
+    world.frameTime = 1.0f / static_cast<float>(options.fps);
+    // A mid-run "set" is checked against the data now, before anything has been played.
+    std::vector<World::FieldAssignment> sets(steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].kind != ScriptStep::Kind::Set) continue;
+        std::string why;
+        sets[i] = world.ParseFieldAssignment(steps[i].assignment, &why);
+        if (!sets[i].type) throw ToolError{2, "step " + std::to_string(i) + ": set: " + why};
+    }
+    if (!options.fromStart) {
+        headless.PrepareLevel(options.headless.level, false);
+        headless.ThrowOnDataFault();
+    }
+
+    int code = 0;
+    ScriptedRun run(world, out);
+    try {
+        if (options.fromStart) {
+            world.LoadSceneNow(FirstScene(headless.Assets()));
+        } else {
+            headless.LoadFloor();
+        }
+        run.Started();
+        run.Play(steps, sets);
+        if (options.seconds) run.PlayUntil(*options.seconds);
+    } catch (const Stop& stop) {
+        code = stop.code;
+        if (!stop.message.empty()) err << "vesperholt run: " << stop.message << "\n";
+    } catch (const ToolError& e) {
+        // Something the run needs is missing from the data (no controller, no floor generator).
+        engine::LogFailure(e.message);
+        code = e.code;
+        err << "vesperholt run: " << e.message << "\n";
+    } catch (const std::exception& e) {
+        engine::LogFailure(std::string("the run stopped: ") + e.what());
+        code = 1;
+        err << "vesperholt run: " << e.what() << "\n";
+    }
+    run.End();
+    return code;
+}
+
+}  // namespace
+
+int RunScriptedRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                   std::ostream& err, const engine::Assets* loaded) {
+    try {
+        return Run(args, in, out, err, loaded);
+    } catch (const ToolError& e) {
+        err << "vesperholt run: " << e.message << "\n";
+        return e.code;
+    }
+}
+
+int RunScriptedRun(const std::vector<std::string>& args) {
+    return RunScriptedRun(args, std::cin, std::cout, std::cerr);
+}
+
+}  // namespace app
