@@ -21,8 +21,9 @@ void TopDoorStartingHallway::Start() {
     if (!gm->isFreeGame) {
         if (!gm->isDoorStuck) MakePassable();
     } else if (!gm->hasDoneFreeGameCinematic) {
-        engine::Log(std::string("StartFreeCinematic GameManager.instance.hasDoneFreeGameCinematic:") +
-                    (gm->hasDoneFreeGameCinematic ? "True" : "False"));
+        engine::Log(
+            std::string("StartFreeCinematic GameManager.instance.hasDoneFreeGameCinematic:") +
+            (gm->hasDoneFreeGameCinematic ? "True" : "False"));
         StartCoroutine(StartFreeCinematic());
     }
 }
@@ -47,9 +48,10 @@ void TopDoorStartingHallway::CloseDoor() {
 engine::Routine TopDoorStartingHallway::StartFreeCinematic() {
     // The drowning starts once the start splash has been tapped away.
     engine::Ref<engine::GameObject> splash = GetWorld().Find("SplashScreen");
-    if (splash) co_await engine::WaitUntil([&splash] { return !splash || !splash->ActiveInHierarchy(); });
+    if (splash)
+        co_await engine::WaitUntil([&splash] { return !splash || !splash->ActiveInHierarchy(); });
     if (SoundManager* sound = SoundManager::instance) {
-        sound->setBackgroundVolume(CINEMATIC_BACKGROUND_VOLUME);
+        sound->backgroundVolume = CINEMATIC_BACKGROUND_VOLUME;
         if (!theSoundsOfDrowning.Empty()) sound->RandomizeBackground({theSoundsOfDrowning});
     }
     co_await engine::WaitUntil([this] {

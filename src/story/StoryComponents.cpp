@@ -4,6 +4,7 @@
 #include "engine/Registry.h"
 #include "engine/render/MemberField.h"
 #include "story/Adam_Ending.h"
+#include "story/AnimationEvents.h"
 #include "story/FreeCinematicTrigger.h"
 #include "story/RightDoorStartingRoom.h"
 #include "story/StartingBed.h"
@@ -32,6 +33,13 @@ engine::TypeBuilder<Kind> RegisterDoor(const char* name) {
 
 void RegisterStoryComponents() {
     auto& r = engine::ComponentRegistry::Get();
+    r.Register<AnimationEvents>("AnimationEvents")
+        .Op("WakeUpPlayer", &AnimationEvents::WakeUpPlayer)
+        .Op("ActivatePlayer", &AnimationEvents::ActivatePlayer)
+        .Op("HidePlayer", &AnimationEvents::HidePlayer)
+        .Op("TurnOnTorch", &AnimationEvents::TurnOnTorch)
+        .Op("TurnOffMusic", &AnimationEvents::TurnOffMusic)
+        .Op("TurnOnMusic", &AnimationEvents::TurnOnMusic);
     r.Register<StartingBed>("StartingBed");
     RegisterDoor<StartingDoor>("StartingDoor");
     RegisterDoor<TopDoorStartingHallway>("TopDoorStartingHallway")

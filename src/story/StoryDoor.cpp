@@ -1,10 +1,10 @@
 #include "story/StoryDoor.h"
 
 #include "engine/GameObject.h"
+#include "engine/Project.h"
 #include "engine/Trace.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/Project.h"
 #include "flow/GameManager.h"
 #include "flow/SoundManager.h"
 

@@ -1,6 +1,8 @@
 // The way out of the story: the ending room's top door and the ghost behind it.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Trace.h"
 #include "engine/render/SpriteRenderer.h"
 #include "story/Adam_Ending.h"
@@ -14,12 +16,17 @@ using engine::Vec2;
 using game::Adam_Ending;
 using game::TopDoorBurnedroomHaunted;
 
-class EndingRoom : public story_kit::StoryStage {
+class WayOut : public story_kit::StoryStage {
 protected:
     // How often the closing has begun, as the run trace tells it.
     int ends = 0;
-    engine::trace::ScopedSink sink{[this](std::string_view event, const engine::Json&) {
+    // The ending ghost's steps walked, as the trace tells them (the jump scare moves it before
+    // the camera, so where it stands says nothing after that).
+    std::vector<Vec2> steps;
+    engine::trace::ScopedSink sink{[this](std::string_view event, const engine::Json& fields) {
         if (event == "game_won_end") ++ends;
+        if (event == "step" && fields.value("who", "") == "Adam_Ending")
+            steps.push_back({fields["to"][0].get<float>(), fields["to"][1].get<float>()});
     }};
 
     TopDoorBurnedroomHaunted* MakeDoor(Vec2 at = {15, 16}) {
@@ -30,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(EndingRoom, LeftAloneTheDoorOpensAfterFiveSecondsAndTheEndFollows) {
+TEST_F(WayOut, LeftAloneTheDoorOpensAfterFiveSecondsAndTheEndFollows) {
     TopDoorBurnedroomHaunted* door = MakeDoor();
     ASSERT_NE(Ghost(door), nullptr);
     EXPECT_FALSE(Ghost(door)->ActiveSelf()) << "the ghost waits hidden";
@@ -50,7 +57,7 @@ TEST_F(EndingRoom, LeftAloneTheDoorOpensAfterFiveSecondsAndTheEndFollows) {
     EXPECT_TRUE(gm->isGameWon);
 }
 
-TEST_F(EndingRoom, MarkWalkingInOpensItAtOnceAndTheEndComesOnce) {
+TEST_F(WayOut, MarkWalkingInOpensItAtOnceAndTheEndComesOnce) {
     TopDoorBurnedroomHaunted* door = MakeDoor();
     Seconds(2);
     GameObject* mark = Body("Player", {15, 16});
@@ -67,7 +74,7 @@ TEST_F(EndingRoom, MarkWalkingInOpensItAtOnceAndTheEndComesOnce) {
     EXPECT_EQ(ends, 1) << "and only once";
 }
 
-TEST_F(EndingRoom, TheGhostStepsOnceThenStrikesAndStepsNoMore) {
+TEST_F(WayOut, TheGhostStepsOnceThenStrikesAndStepsNoMore) {
     TopDoorBurnedroomHaunted* door = MakeDoor({15, 16});
     door->OpenDoor();
     Seconds(1.05);
@@ -77,6 +84,7 @@ TEST_F(EndingRoom, TheGhostStepsOnceThenStrikesAndStepsNoMore) {
     EXPECT_EQ(adam->BodyPosition(), Vec2(15, 17)) << "behind the door";
     Seconds(2.5);
     EXPECT_EQ(adam->BodyPosition(), Vec2(15, 16)) << "one step down at 2 s";
+    EXPECT_EQ(steps, std::vector<Vec2>{Vec2(15, 16)});
     EXPECT_FALSE(adam->stopMoving);
     Seconds(0.6);
     EXPECT_TRUE(adam->stopMoving) << "the jump scare at 3 s";
@@ -84,15 +92,16 @@ TEST_F(EndingRoom, TheGhostStepsOnceThenStrikesAndStepsNoMore) {
     EXPECT_EQ(sprite->sortingLayerName, "Jumpscare");
     EXPECT_EQ(sprite->sortingOrder, 0);
     Seconds(5);
-    EXPECT_EQ(adam->BodyPosition(), Vec2(15, 16)) << "the later steps are refused";
+    EXPECT_EQ(steps, std::vector<Vec2>{Vec2(15, 16)}) << "the later steps are refused";
 }
 
-TEST_F(EndingRoom, AWallInTheWayKeepsTheGhostStillAndItStrikesAllTheSame) {
+TEST_F(WayOut, AWallInTheWayKeepsTheGhostStillAndItStrikesAllTheSame) {
     Wall({15, 16});
     GameObject* o = Make("Adam_Ending", {15, 17});
     auto* adam = o->GetComponent<Adam_Ending>();
     Seconds(2.5);
     EXPECT_EQ(adam->BodyPosition(), Vec2(15, 17));
+    EXPECT_TRUE(steps.empty());
     Seconds(0.6);
     EXPECT_TRUE(adam->stopMoving);
     EXPECT_EQ(o->GetComponent<engine::SpriteRenderer>()->sortingLayerName, "Jumpscare");

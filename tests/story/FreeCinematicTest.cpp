@@ -71,7 +71,8 @@ TEST_F(FreeCinematic, TheTopDoorWaitsForTheSplashThenShowsTheStalkerAndShuts) {
     GameObject* door = Make("TopDoorStartingHallway", {15, 24});
     auto* top = door->GetComponent<game::TopDoorStartingHallway>();
     Seconds(1);
-    EXPECT_TRUE(log.Contains("StartFreeCinematic GameManager.instance.hasDoneFreeGameCinematic:False"));
+    EXPECT_TRUE(
+        log.Contains("StartFreeCinematic GameManager.instance.hasDoneFreeGameCinematic:False"));
     EXPECT_FALSE(sound->backgroundSource->IsPlaying() &&
                  sound->backgroundSource->clip.name == "drowning")
         << "nothing before the splash is tapped away";
@@ -103,7 +104,7 @@ TEST_F(FreeCinematic, WithoutASplashTheDrowningStartsAtOnceAndAPlayedFloorStaysQ
     gm->isFreeGame = true;
     gm->hasDoneFreeGameCinematic = false;
     Make("TopDoorStartingHallway", {15, 24});
-    world->StepFrames(3);
+    Seconds(1);  // the background fades out what it played before
     EXPECT_EQ(game::SoundManager::instance->backgroundSource->clip.name, "drowning");
 
     SetUp();
@@ -111,7 +112,7 @@ TEST_F(FreeCinematic, WithoutASplashTheDrowningStartsAtOnceAndAPlayedFloorStaysQ
     gm->hasDoneFreeGameCinematic = true;
     engine::LogCapture log;
     Make("TopDoorStartingHallway", {15, 24});
-    world->StepFrames(3);
+    Seconds(1);
     EXPECT_FALSE(log.Contains("StartFreeCinematic"));
     EXPECT_NE(game::SoundManager::instance->backgroundSource->clip.name, "drowning");
 }

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "actors/Torch.h"
+#include "effects/TypeWriterEffect.h"
 #include "engine/animation/Animator.h"
 #include "engine/input/Input.h"
 #include "story/StartingBed.h"
@@ -11,9 +13,9 @@
 
 namespace {
 
+using engine::GameObject;
 using engine::KeyCode;
 using engine::RuntimePlatform;
-using engine::GameObject;
 using engine::Vec2;
 using game::StartingBed;
 
@@ -99,10 +101,41 @@ TEST_F(Bed, HoldsMarkBesideItUntilHeWakes) {
     EXPECT_NE(mark->BodyPosition(), Vec2(13, 20)) << "once up he walks";
 }
 
+TEST_F(Bed, TheWakeUpShowsMarkLetsHimSpeakAndLightsHisTorchWhileTheMusicPauses) {
+    gm->doingSetup = false;
+    MakeBed({12, 20});
+    game::Player* mark = MakePlayer({15, 20});
+    auto* sprite = mark->gameObject().GetComponent<engine::SpriteRenderer>();
+    sprite->SetEnabled(false);  // in bed, as a level starts
+    auto* torch = mark->gameObject().FindChild("Torch")->GetComponent<game::Torch>();
+    torch->TurnOff();
+    auto* sound = game::SoundManager::instance;
+    auto* words = mark->gameObject().FindChild("NewWords")->GetComponent<game::TypeWriterEffect>();
+    world->StepFrames(2);
+
+    Press(KeyCode::DownArrow);
+    world->StepFrames(2);
+    Release(KeyCode::DownArrow);
+    EXPECT_TRUE(sound->isMusicStopped) << "the music stops as he wakes";
+    EXPECT_FALSE(sprite->Enabled());
+    Seconds(0.6);
+    EXPECT_TRUE(sprite->Enabled()) << "up";
+    EXPECT_FALSE(words->fullText.empty()) << "his first words";
+    EXPECT_FALSE(torch->IsOn());
+    Seconds(1);
+    EXPECT_TRUE(torch->IsOn());
+    Seconds(2.5);
+    EXPECT_FALSE(sound->isMusicStopped);
+    EXPECT_TRUE(sound->musicSource->IsPlaying()) << "and it plays again once he stands";
+}
+
 TEST_F(Bed, ARoomShownAgainKeepsTheBedWokenAndHoldsNobody) {
     StartingBed* bed = MakeBed({12, 20});
-    EXPECT_EQ(bed->SaveState(), (game::States{{"WokeUp", ""}}));
-    GameObject* again = Remake("StartingBed", {12, 20}, bed->SaveState());
+    const game::States saved = bed->SaveState();
+    EXPECT_EQ(saved, (game::States{{"WokeUp", ""}}));
+    world->Destroy(&bed->gameObject());  // the room taken down
+    world->StepFrames(1);
+    GameObject* again = Remake("StartingBed", {12, 20}, saved);
     game::Player* mark = MakePlayer({15, 20});
     world->StepFrames(3);
     EXPECT_TRUE(again->GetComponent<StartingBed>()->WokeUp);

@@ -2,19 +2,19 @@
 // hallway's four doors, and what every scripted door keeps over a room change.
 #include <gtest/gtest.h>
 
+#include "effects/TypeWriterEffect.h"
 #include "engine/Log.h"
 #include "engine/animation/Animator.h"
 #include "story/StartingDoor.h"
 #include "story/StartingHallwayDoors.h"
 #include "story/StoryDoor.h"
-#include "story/TopDoorBurnedroomHaunted.h"
-#include "effects/TypeWriterEffect.h"
 #include "story/StoryKit.h"
+#include "story/TopDoorBurnedroomHaunted.h"
 
 namespace {
 
-using engine::KeyCode;
 using engine::GameObject;
+using engine::KeyCode;
 using engine::Vec2;
 using game::StoryDoor;
 
@@ -107,9 +107,9 @@ TEST_F(StoryDoors, TheHallwayDoorsHoldUntilTheFirstEscape) {
 }
 
 TEST_F(StoryDoors, EveryScriptedDoorComesBackAsItWasSaved) {
-    for (const char* name : {"BotDoorStartingBedroom", "TopDoorStartingHallway",
-                             "LeftDoorStartingHallway", "RightDoorStartingHallway",
-                             "BotDoorStartingHallway", "TopDoorBurnedroomHaunted"}) {
+    for (const char* name :
+         {"BotDoorStartingBedroom", "TopDoorStartingHallway", "LeftDoorStartingHallway",
+          "RightDoorStartingHallway", "BotDoorStartingHallway", "TopDoorBurnedroomHaunted"}) {
         SCOPED_TRACE(name);
         GameObject* fresh = Make(name, {10, 10});
         world->StepFrames(1);
