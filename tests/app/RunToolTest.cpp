@@ -43,11 +43,11 @@ Result Play(std::vector<std::string> args, const std::string& script = "", bool 
     return r;
 }
 
-// Out of the free run's hallway through its right door, and straight back through the door he
-// arrives on.
+// Out of the free run's hallway through its right door (the run's opening takes him through it,
+// some seconds after he steps in), and straight back through the door he arrives on.
 const char* const OUT_AND_BACK = R"([
     {"press": "Right"},
-    {"until": {"event": "room", "element": [7, 6]}, "timeout": 5},
+    {"until": {"event": "room", "element": [7, 6]}, "timeout": 10},
     {"release": "Right"},
     {"press": "Left"},
     {"until": {"event": "room", "element": [6, 6]}, "timeout": 5},

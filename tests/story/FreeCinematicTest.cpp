@@ -47,14 +47,15 @@ TEST_F(FreeCinematic, TheTriggerStartsTheOpeningOnlyForMarkInAFreshFreeRun) {
     }
 }
 
-TEST_F(FreeCinematic, TheAreaCoversTheRightDoorAndTheTileBeforeIt) {
+// Only the door's own tile: stepping onto it hands Mark his script first, so the opening never
+// starts with him free to walk back into the hallway while the stalker comes through.
+TEST_F(FreeCinematic, TheAreaIsTheRightDoorsOwnTile) {
     GameObject* door = Make("RightDoorStartingHallway", {18, 22});
     auto* box = door->FindChild("FreeCinematicArea")->GetComponent<engine::BoxCollider2D>();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isTrigger);
     EXPECT_TRUE(box->OverlapPoint({18, 22}));
-    EXPECT_TRUE(box->OverlapPoint({17, 22}));
-    EXPECT_FALSE(box->OverlapPoint({16, 22}));
+    EXPECT_FALSE(box->OverlapPoint({17, 22}));
 }
 
 TEST_F(FreeCinematic, TheTopDoorWaitsForTheSplashThenShowsTheStalkerAndShuts) {
