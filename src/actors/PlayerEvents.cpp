@@ -296,7 +296,7 @@ engine::Routine Player::StartFreeCinematic() {
     GameManager::instance->playerIsKillable = false;
     isBeingControlled = true;
     Ref<GameObject> run = GetWorld().Find("Run");
-    co_await engine::WaitUntil([this] {
+    co_await engine::WaitUntil([] {
         return !GameManager::instance || GameManager::instance->isStartingFreeGameCinematic;
     });
     co_await engine::WaitForSeconds(1);

@@ -85,7 +85,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else {
             out.error = "unexpected argument \"" + name + "\"";
         }
-        if (!out.error.empty()) return out;
+        if (!out.error.empty()) {
+            out.error = engine::OneLine(out.error);
+            return out;
+        }
     }
     return out;
 }
@@ -131,7 +134,7 @@ bool ApplyFieldOverrides(engine::World& world, const Options& options, std::stri
     for (const std::string& assignment : FieldOverrides(options)) {
         std::string why;
         if (!world.AddFieldOverride(assignment, &why)) {
-            if (error) *error = assignment + ": " + why;
+            if (error) *error = engine::OneLine(assignment + ": " + why);
             return false;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "app/HeadlessGame.h"
 #include "board/BoardManager.h"
+#include "engine/Utf8.h"
 #include "engine/World.h"
 #include "flow/GameManager.h"
 
@@ -240,7 +241,7 @@ int RunFloorTool(const std::vector<std::string>& args, std::ostream& out, std::o
     try {
         return Run(args, out);
     } catch (const ToolError& e) {
-        err << "vesperholt floor: " << e.message << "\n";
+        err << "vesperholt floor: " << engine::OneLine(e.message) << "\n";
         return e.code;
     }
 }

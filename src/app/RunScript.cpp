@@ -152,6 +152,16 @@ private:
 
 }  // namespace
 
+Json ReadScriptText(const std::string& text, const std::string& source) {
+    bool tooDeep = false;
+    Json script = engine::ParseBoundedJson(text, tooDeep);
+    if (tooDeep)
+        throw ToolError{2, "script: " + source + " nests deeper than " +
+                               std::to_string(engine::MAX_JSON_DEPTH) + " levels"};
+    if (script.is_discarded()) throw ToolError{2, "script: " + source + " is not valid JSON"};
+    return script;
+}
+
 std::vector<ScriptStep> ParseScript(const Json& script) {
     if (!script.is_array())
         throw ToolError{2,

@@ -42,6 +42,10 @@ inline constexpr double DEFAULT_UNTIL_TIMEOUT = 30;
 inline constexpr int SCRIPT_SCREEN_WIDTH = 1280;
 inline constexpr int SCRIPT_SCREEN_HEIGHT = 720;
 
+// The script's text as JSON; text that is not JSON, or nests deeper than any script needs,
+// throws ToolError 2 naming `source`.
+engine::Json ReadScriptText(const std::string& text, const std::string& source);
+
 // Reads the script; a fault throws ToolError 2 with "step I: ..." (or "script: ..." when the
 // whole is not an array).
 std::vector<ScriptStep> ParseScript(const engine::Json& script);

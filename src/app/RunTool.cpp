@@ -16,6 +16,7 @@
 #include "board/RoomTrace.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
+#include "engine/Utf8.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -94,11 +95,7 @@ Json ReadScript(const RunOptions& o, std::istream& in) {
         if (!file) throw ToolError{2, "--script: cannot read " + *o.script};
         text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    Json script = Json::parse(text, nullptr, false);
-    if (script.is_discarded())
-        throw ToolError{2, "script: " + (*o.script == "-" ? std::string("stdin") : *o.script) +
-                               " is not valid JSON"};
-    return script;
+    return ReadScriptText(text, *o.script == "-" ? std::string("stdin") : *o.script);
 }
 
 double Round3(double v) {
@@ -447,7 +444,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         // Something the run needs is missing from the data (no controller, no floor generator).
         engine::LogFailure(e.message);
         code = e.code;
-        err << "vesperholt run: " << e.message << "\n";
+        err << "vesperholt run: " << engine::OneLine(e.message) << "\n";
     } catch (const std::exception& e) {
         engine::LogFailure(std::string("the run stopped: ") + e.what());
         code = 1;
@@ -464,7 +461,7 @@ int RunScriptedRun(const std::vector<std::string>& args, std::istream& in, std::
     try {
         return Run(args, in, out, err, loaded);
     } catch (const ToolError& e) {
-        err << "vesperholt run: " << e.message << "\n";
+        err << "vesperholt run: " << engine::OneLine(e.message) << "\n";
         return e.code;
     }
 }

@@ -1,6 +1,7 @@
 #include "board/StateLoadable.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,7 +35,9 @@ std::optional<engine::Vec3> ParseStatePosition(const std::string& text) {
     for (int i = 0; i < 3; ++i) {
         char* end = nullptr;
         v[i] = std::strtof(s, &end);
-        if (end == s) return std::nullopt;
+        // "inf" and "nan" read as numbers too; no tile is there, and turning one into a
+        // whole tile number is undefined.
+        if (end == s || !std::isfinite(v[i])) return std::nullopt;
         s = end;
         while (std::isspace(static_cast<unsigned char>(*s))) ++s;
         if (*s != (i < 2 ? ',' : ')')) return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -34,5 +35,10 @@ private:
 
 // A short printable form of a JSON value for error messages.
 std::string Describe(const Json& value);
+
+// Text read as JSON with nesting bounded by MAX_JSON_DEPTH, for text that comes from outside the
+// data folder (the command line, a run script): a discarded value when it is not JSON, and
+// `tooDeep` set when it nests past the bound, so no walk over it can exhaust the stack.
+Json ParseBoundedJson(std::string_view text, bool& tooDeep);
 
 }  // namespace engine

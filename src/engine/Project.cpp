@@ -13,6 +13,19 @@ std::string Describe(const Json& value) {
     return s;
 }
 
+Json ParseBoundedJson(std::string_view text, bool& tooDeep) {
+    tooDeep = false;
+    Json value = Json::parse(
+        text,
+        [&](int depth, Json::parse_event_t, Json&) {
+            if (depth >= MAX_JSON_DEPTH) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep) return Json(Json::value_t::discarded);
+    return value;
+}
+
 Json ReadJsonFile(const std::string& path);
 
 void Project::Load(const std::string& path) {

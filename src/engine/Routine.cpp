@@ -141,7 +141,12 @@ void RoutineScheduler::Run(const std::shared_ptr<RoutineRecord>& r) {
 void RoutineScheduler::Finish(const std::shared_ptr<RoutineRecord>& r, bool completed) {
     if (r->done) return;
     if (!r->error.empty()) {
-        const char* who = r->owner ? typeid(*r->owner).name() : "no owner";
+        // typeid of a dereference in a conditional warns under clang; name the owner first.
+        const char* who = "no owner";
+        if (r->owner) {
+            const Component& owner = *r->owner;
+            who = typeid(owner).name();
+        }
         LogFailure("Routine of " + std::string(who) + " failed: " + r->error);
     }
     r->done = true;

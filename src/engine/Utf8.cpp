@@ -41,4 +41,27 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+std::string OneLine(std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += HEX[c >> 4];
+            out += HEX[c & 0xf];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 // enters, with a message, rather than deep inside a frame.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -10,5 +11,10 @@ namespace engine {
 // True when `text` is well-formed UTF-8: no stray continuation bytes, no overlong forms, no
 // surrogates, nothing past U+10FFFF.
 bool IsValidUtf8(std::string_view text);
+
+// `text` fit for one line of an error message: control characters (a newline in an argument,
+// an escape sequence) are written as \n, \r, \t or \xNN, so outside text cannot break the line
+// or drive the terminal.
+std::string OneLine(std::string_view text);
 
 }  // namespace engine

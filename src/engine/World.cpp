@@ -303,13 +303,7 @@ World::FieldAssignment World::ParseFieldAssignment(std::string_view assignment,
     const FieldInfo* field = type->Field(fieldName);
     if (!field) return fail(typeName + " has no field " + fieldName);
     bool tooDeep = false;
-    Json value = Json::parse(
-        text,
-        [&](int depth, Json::parse_event_t, Json&) {
-            if (depth >= MAX_JSON_DEPTH) tooDeep = true;
-            return !tooDeep;
-        },
-        false);
+    Json value = ParseBoundedJson(text, tooDeep);
     if (tooDeep)
         return fail(typeName + "." + fieldName + ": nested deeper than " +
                     std::to_string(MAX_JSON_DEPTH) + " levels");

@@ -125,8 +125,7 @@ void GameManager::StartGameManager() {
     }
 }
 
-void GameManager::PickSeedFromList() {
-    const std::string& text = GameSeedFile.text;
+std::vector<std::string> GameManager::SeedsInList(const std::string& text) {
     std::vector<std::string> pieces;
     std::size_t from = 0;
     for (;;) {
@@ -136,6 +135,11 @@ void GameManager::PickSeedFromList() {
         if (comma == std::string::npos) break;
         from = comma + 1;
     }
+    return pieces;
+}
+
+void GameManager::PickSeedFromList() {
+    const std::vector<std::string> pieces = SeedsInList(GameSeedFile.text);
     GameSeed = pieces[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pieces.size())))];
 }
 

@@ -114,6 +114,9 @@ public:
     // The seed the game seed text gives: position-weighted sum of its UTF-16 code units, negated
     // when even.
     static int SeedFromText(const std::string& utf8);
+    // The seeds of the seed list's text: the pieces between its commas, as they stand (at least
+    // one, "" for an empty list).
+    static std::vector<std::string> SeedsInList(const std::string& text);
 
     void ChangeRoomTopDoor(engine::Vec2 doorPos);
     void ChangeRoomBotDoor(engine::Vec2 doorPos);

@@ -90,12 +90,16 @@ TEST(CommandLine, ErrorsAreOneLine) {
         {{"--seed", "\xc0\xaf"}, "not UTF-8"},      // an overlong '/'
         {{"--seed", "\xed\xa0\x80"}, "not UTF-8"},  // a lone surrogate
         {{"--seed", "x", "run"}, "run must come first"},
+        // Control characters in what is echoed back are written out, not obeyed.
+        {{"\n"}, "unexpected argument \"\\n\""},
+        {{"--bo\x1b[2Jgus"}, "unknown option --bo\\x1b[2Jgus"},
     };
     for (const auto& [args, error] : cases) {
         auto parsed = ParseCommandLine(args);
         EXPECT_FALSE(parsed.Ok()) << args.front();
         EXPECT_NE(parsed.error.find(error), std::string::npos) << parsed.error;
         EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+        EXPECT_EQ(parsed.error.find('\x1b'), std::string::npos) << parsed.error;
     }
 }
 

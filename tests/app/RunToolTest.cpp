@@ -234,6 +234,16 @@ TEST(RunTool, BadScriptsExitTwoNamingTheStepBeforeTheGameStarts) {
     }
 }
 
+TEST(RunTool, AScriptNestedPastAnyUseIsRefusedWhole) {
+    // An `until` pattern is matched by walking it; a hostile script must not reach that walk.
+    const std::string deep = R"([{"until": {"event": "room", "element": )" +
+                             std::string(100000, '[') + std::string(100000, ']') + "}}]";
+    Result r = Play({}, deep);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find("nests deeper than 64 levels"), std::string::npos) << r.err;
+}
+
 TEST(RunTool, BadArgumentsExitTwoAndADataErrorOne) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--fps", "0"},

@@ -489,6 +489,8 @@ TEST(Ghosts, RoomGhostsAreSavedWithTheirRoom) {
     EXPECT_EQ(StatePosition({12, 19, 0}), "(12.0, 19.0, 0.0)");
     EXPECT_EQ(ParseStatePosition("(12.0, 19.5, -1.0)"), (Vec3{12, 19.5f, -1}));
     EXPECT_FALSE(ParseStatePosition("12, 19"));
+    EXPECT_FALSE(ParseStatePosition("(inf, 19.0, 0.0)"));
+    EXPECT_FALSE(ParseStatePosition("(12.0, nan, 0.0)"));
     EXPECT_EQ(ParseStateBool("tRUE"), true);
     EXPECT_EQ(StateBool(false), "False");
 }

@@ -31,8 +31,12 @@ public:
     AudioBackend::VoiceId Voice() const { return voice_; }
 
     AudioClipRef clip;
-    BoundedFloat<0.0f, 1.0f> volume = 1.0f;
-    BoundedFloat<MIN_PITCH, MAX_PITCH> pitch = 1.0f;  // 2 plays twice as fast, an octave up
+    struct PitchBounds {
+        static constexpr float LO = MIN_PITCH;
+        static constexpr float HI = MAX_PITCH;
+    };
+    BoundedFloat<UnitBounds> volume = 1.0f;
+    BoundedFloat<PitchBounds> pitch = 1.0f;  // 2 plays twice as fast, an octave up
     bool loop = false;
     bool music = false;        // follows the player's music volume instead of the effects volume
     bool playOnAwake = false;  // plays `clip` each time the source is enabled

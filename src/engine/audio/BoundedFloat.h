@@ -11,8 +11,12 @@
 
 namespace engine {
 
-template <float LO, float HI>
+// The bounds come as a type with static LO and HI (rather than as float template arguments,
+// which not every compiler the project is built with accepts).
+template <class Bounds>
 struct BoundedFloat {
+    static constexpr float LO = Bounds::LO;
+    static constexpr float HI = Bounds::HI;
     static constexpr float MIN = LO;
     static constexpr float MAX = HI;
     float value = LO;
@@ -29,20 +33,28 @@ struct BoundedFloat {
     float Clamped() const { return InRange() ? value : (value > HI ? HI : LO); }
 };
 
-template <float LO, float HI>
-struct FieldCodec<BoundedFloat<LO, HI>> {
+// Volumes, alphas and other fractions.
+struct UnitBounds {
+    static constexpr float LO = 0.0f;
+    static constexpr float HI = 1.0f;
+};
+
+template <class Bounds>
+struct FieldCodec<BoundedFloat<Bounds>> {
+    static constexpr float LO = Bounds::LO;
+    static constexpr float HI = Bounds::HI;
     static std::string Name() {
         char buf[64];
         std::snprintf(buf, sizeof buf, "number from %g to %g", static_cast<double>(LO),
                       static_cast<double>(HI));
         return buf;
     }
-    static BoundedFloat<LO, HI> Parse(const Json& v, const LoadContext& ctx) {
+    static BoundedFloat<Bounds> Parse(const Json& v, const LoadContext& ctx) {
         if (!v.is_number() || v.get<float>() < LO || v.get<float>() > HI)
             ctx.Fail(v, "expected a " + Name());
         return v.get<float>();
     }
-    static Json Write(BoundedFloat<LO, HI> v) { return v.value; }
+    static Json Write(BoundedFloat<Bounds> v) { return v.value; }
 };
 
 }  // namespace engine
