@@ -9,6 +9,7 @@
 #include "app/RunScript.h"
 #include "app/RunTool.h"
 #include "engine/DataError.h"
+#include "engine/Registry.h"
 #include "support/GameAssets.h"
 
 using engine::Json;
@@ -57,6 +58,11 @@ Json Flag(const char* name, bool value) {
     return {{"event", "flag"}, {"name", name}, {"value", value}};
 }
 
+// Skips a run that needs a part of the game not yet in this build (named by its component).
+#define NEEDS(component, part)                             \
+    if (!engine::ComponentRegistry::Get().Find(component)) \
+    GTEST_SKIP() << "waits on " << (part) << " (" << (component) << ")"
+
 // The two taps of the start splash, and the wait for the eyes to open.
 constexpr const char* THROUGH_THE_SPLASH = R"(
     {"wait": 1},
@@ -64,6 +70,59 @@ constexpr const char* THROUGH_THE_SPLASH = R"(
     {"wait": 1},
     {"tapScreen": [640, 360]},
     {"until": {"event": "flag", "name": "doingSetup", "value": false}, "timeout": 10},)";
+
+// Seed "s1" puts the starting cupboard right above the tile beside the bed.
+TEST(StoryRuns, TheStoryOpensWithAStuckDoorThatGivesWayForTheStalker) {
+    NEEDS("StartingCupboardInteraction", "the furniture: hiding in the starting cupboard");
+    const Trace r = Play({"--seed", "s1"}, std::string("[") + THROUGH_THE_SPLASH + R"(
+        {"press": "Down"}, {"frames": 2}, {"release": "Down"},
+        {"until": {"event": "shown"}, "timeout": 3},
+        {"hold": "Down", "for": 1},
+        {"hold": "Up", "for": 1},
+        {"until": {"event": "hidden"}, "timeout": 3},
+        {"until": {"event": "flag", "name": "isStartingCutscene", "value": false}, "timeout": 15},
+        {"hold": "Down", "for": 1},
+        {"until": {"event": "shown"}, "timeout": 3},
+        {"press": "Down"},
+        {"until": {"event": "room", "element": [6, 5]}, "timeout": 5},
+        {"release": "Down"},
+        {"wait": 1}
+    ])");
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+
+    // He wakes with a key once the eyes are open, and the clock starts.
+    const double open = r.When(Flag("doingSetup", false));
+    const double woke = r.When({{"event", "story"}, {"what", "woke"}});
+    EXPECT_GT(woke, open);
+    EXPECT_NEAR(r.When(Flag("isCounting", true)), woke, 0.001);
+    const double up = r.When({{"event", "shown"}});
+    EXPECT_GT(up, woke) << "the wake-up shows him";
+
+    // The door holds: walking into it rattles it.
+    const double rattle = r.When({{"event", "sound"}, {"source", "sfx"}}, up);
+    ASSERT_GT(rattle, up);
+    const std::string clip = r.Find({{"event", "sound"}, {"source", "sfx"}}, up)->at("clip");
+    EXPECT_TRUE(clip == "door_heavy_stuck" || clip == "door_locked1") << clip;
+
+    // He hides in the cupboard: the cut-scene begins, and 3 s later the door gives way.
+    const double hidden = r.When({{"event", "hidden"}});
+    ASSERT_GT(hidden, rattle);
+    const double cutscene = r.When(Flag("isStartingCutscene", true));
+    EXPECT_NEAR(cutscene, hidden, 0.1);
+    const double door = r.When({{"event", "door"}, {"name", "StartingDoor"}});
+    EXPECT_NEAR(door, cutscene + 3, 0.05);
+    EXPECT_NEAR(r.When(Flag("isDoorStuck", false)), door, 0.02);
+    EXPECT_GT(r.When({{"event", "step"}, {"who", "Adam_Searching"}}, cutscene), cutscene)
+        << "the stalker comes in";
+
+    // Out of the cupboard once it is over, and down through the door into the hallway.
+    const double over = r.When(Flag("isStartingCutscene", false), cutscene);
+    const double out = r.When({{"event", "shown"}}, over);
+    EXPECT_GT(out, over) << "no way out of the cupboard while the cut-scene plays";
+    const Json* hallway = r.Find({{"event", "room"}, {"element", {6, 5}}}, out);
+    ASSERT_NE(hallway, nullptr);
+    EXPECT_EQ((*hallway)["door"], "B");
+}
 
 TEST(StoryRuns, TheFreeRunOpensWithTheStalkerBehindTheTopDoorAndThenTheClockRuns) {
     const Trace r = Play({"--free", "--seed", "abc"}, std::string("[") + THROUGH_THE_SPLASH + R"(
