@@ -7,6 +7,8 @@
 
 namespace game {
 
+void RegisterMirrorGhostComponents();
+
 void RegisterGhostComponents() {
     auto& r = engine::ComponentRegistry::Get();
     // The base every ghost kind's type takes over with Extends("Enemy").
@@ -78,6 +80,8 @@ void RegisterGhostComponents() {
 
     r.Register<VisableOnFloor>("VisableOnFloor").Field("maxAlpha", &VisableOnFloor::maxAlpha);
     r.Register<Hideable>("Hideable").Op("Hide", &Hideable::Hide);
+
+    RegisterMirrorGhostComponents();
 }
 
 }  // namespace game

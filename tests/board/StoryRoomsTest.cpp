@@ -125,8 +125,11 @@ TEST(ForcedBuilds, TheStartingRoomComesBackTheSameFromItsSeed) {
                 << "states stay";
             EXPECT_EQ(b.RoomSeedElement, element);
             EXPECT_EQ(b.hasGhostFollower, stalker);
-            EXPECT_EQ(f.world->FindGameObjectsWithTag("Enemy").size(), stalker ? 1u : 0u)
-                << "never a second stalker";
+            // Mark's companion carries the tag too, as his child; she is no stalker.
+            std::size_t ghosts = 0;
+            for (engine::GameObject* g : f.world->FindGameObjectsWithTag("Enemy"))
+                if (!g->Parent() || g->Parent()->tag != "Player") ++ghosts;
+            EXPECT_EQ(ghosts, stalker ? 1u : 0u) << "never a second stalker";
         }
     }
 }
