@@ -8,6 +8,7 @@
 namespace game {
 
 void RegisterMirrorGhostComponents();
+void RegisterRoomGhostComponents();
 
 void RegisterGhostComponents() {
     auto& r = engine::ComponentRegistry::Get();
@@ -82,6 +83,7 @@ void RegisterGhostComponents() {
     r.Register<Hideable>("Hideable").Op("Hide", &Hideable::Hide);
 
     RegisterMirrorGhostComponents();
+    RegisterRoomGhostComponents();
 }
 
 }  // namespace game

@@ -138,6 +138,12 @@ public:
 
 template <class Ghost>
 Ghost* GhostUnder(World& world, GameObject* fixture, Vec3 at) {
+    // The ghost the piece's template carries goes first, so the stand-in is the one it finds.
+    const std::vector<GameObject*> carried = fixture->Children();
+    for (GameObject* child : carried) {
+        child->SetParent(nullptr, false);
+        world.Destroy(child);
+    }
     GameObject* g = world.CreateObject("Ghost");
     g->SetParent(fixture, false);
     g->SetPosition(at);
