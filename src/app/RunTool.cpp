@@ -37,6 +37,7 @@ struct RunOptions {
     int fps = 60;
     std::optional<double> seconds;
     bool fromStart = false;
+    bool ending = false;  // the load after a win: the ending room, as the floor tool's --ending
 };
 
 RunOptions ParseArguments(const std::vector<std::string>& args) {
@@ -67,12 +68,16 @@ RunOptions ParseArguments(const std::vector<std::string>& args) {
             o.seconds = n;
         } else if (a == "--from-start") {
             o.fromStart = true;
+        } else if (a == "--ending") {
+            o.ending = true;
         } else {
             throw ToolError{2, "unknown argument " + a};
         }
     }
     if (o.fromStart && o.headless.level != 1)
         throw ToolError{2, "--from-start begins a new game at level 1; leave out --level"};
+    if (o.fromStart && o.ending)
+        throw ToolError{2, "--from-start begins a new game; --ending is the load after a win"};
     return o;
 }
 
@@ -355,7 +360,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         if (!sets[i].type) throw ToolError{2, "step " + std::to_string(i) + ": set: " + why};
     }
     if (!options.fromStart) {
-        headless.PrepareLevel(options.headless.level, false);
+        headless.PrepareLevel(options.headless.level, options.ending);
         headless.ThrowOnDataFault();
     }
 

@@ -1,10 +1,12 @@
 #include "story/AnimationEvents.h"
 
+#include "actors/Player.h"
 #include "actors/Torch.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/render/SpriteRenderer.h"
+#include "flow/SoundManager.h"
 
 namespace game {
 
@@ -17,6 +19,12 @@ void SetPlayerSpriteShown(engine::World& world, bool shown) {
 }
 
 }  // namespace
+
+void AnimationEvents::WakeUpPlayer() {
+    SetPlayerSpriteShown(GetWorld(), true);
+    engine::GameObject* p = GetWorld().FindWithTag("Player");
+    if (auto* player = p ? p->GetComponent<Player>() : nullptr) player->SaySomthingOnWakeUp();
+}
 
 void AnimationEvents::ActivatePlayer() {
     SetPlayerSpriteShown(GetWorld(), true);
@@ -31,6 +39,14 @@ void AnimationEvents::TurnOnTorch() {
     engine::GameObject* p = GetWorld().FindWithTag("Player");
     engine::GameObject* t = p ? p->FindChild("Torch") : nullptr;
     if (auto* torch = t ? t->GetComponent<Torch>() : nullptr) torch->TurnOn();
+}
+
+void AnimationEvents::TurnOffMusic() {
+    if (SoundManager* sound = SoundManager::instance) sound->StopMusic();
+}
+
+void AnimationEvents::TurnOnMusic() {
+    if (SoundManager* sound = SoundManager::instance) sound->PlayMusic();
 }
 
 }  // namespace game

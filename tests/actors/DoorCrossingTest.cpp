@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "actors/Player.h"
 #include "board/BoardManager.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
@@ -30,6 +31,11 @@ TEST(DoorCrossing, AHeldKeyTakesMarkThroughTheDoorAtAnyFrameRate) {
         // Past the title (which takes the keys pressed while it is up).
         for (const char* screen : {"SplashScreen", "WarningSplash"})
             if (GameObject* o = world->Find(screen)) o->SetActive(false);
+        // The run's opening would take him through the hallway's right door by script; this is
+        // about his own walk.
+        GameObject* mark = world->FindWithTag("Player");
+        ASSERT_NE(mark, nullptr);
+        mark->GetComponent<game::Player>()->hasTriggerFreeCinematic = true;
         const Vec2 first = board->current_screen_start;
         Input::Of(*world).PressKey(KeyCode::RightArrow);
         // Long enough for the first door and the room change, not for the next room's door.

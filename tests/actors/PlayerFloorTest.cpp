@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "flow/GameManager.h"
 #include "flow/SoundManager.h"
+#include "story/StartingBed.h"
 #include "support/GameAssets.h"
 
 using namespace engine;
@@ -30,6 +31,11 @@ protected:
         board = gm->gameObject().GetComponent<game::BoardManager>();
         ASSERT_NE(board, nullptr);
         gm->playerIsKillable = false;  // the stalker waits in the starting room
+        // As on every floor after the story's first escape: the starting door gives way, and
+        // the bed he woke in holds him no more.
+        gm->isDoorStuck = false;
+        for (GameObject* o : world->AllObjects())
+            if (auto* bed = o->GetComponent<game::StartingBed>()) bed->WokeUp = true;
         GameObject* mark = world->FindWithTag("Player");
         ASSERT_NE(mark, nullptr) << "the floor generator made him";
         player = mark->GetComponent<game::Player>();

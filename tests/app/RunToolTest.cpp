@@ -44,14 +44,15 @@ Result Play(std::vector<std::string> args, const std::string& script = "", bool 
 }
 
 // Past the warning and the splash with a key each (a key that passes one is not Mark's), out of
-// the free run's hallway through its right door, and straight back through the door he arrives on.
+// the free run's hallway through its right door (the run's opening takes him through it, some
+// seconds after he steps in), and straight back through the door he arrives on.
 const char* const OUT_AND_BACK = R"([
     {"hold": "Down", "for": 0.05},
     {"wait": 1.5},
     {"hold": "Down", "for": 0.05},
     {"wait": 0.5},
     {"press": "Right"},
-    {"until": {"event": "room", "element": [7, 6]}, "timeout": 5},
+    {"until": {"event": "room", "element": [7, 6]}, "timeout": 10},
     {"release": "Right"},
     {"press": "Left"},
     {"until": {"event": "room", "element": [6, 6]}, "timeout": 5},

@@ -117,18 +117,6 @@ Vec2 FindDoor(const game::BoardManager& b, const char* name) {
     return b.GetDoorPosition(b.current_screen_start, name);
 }
 
-void OpeningDoors(FloorWorld& f, bool startingRoomWasShown) {
-    game::BoardManager& b = *f.board;
-    const Vec2 none{-1, -1};
-    if (startingRoomWasShown && FindDoor(b, "RightDoorStartingBedroom") == none)
-        b.ForceStartingRoom();
-    if (Vec2 p = FindDoor(b, "RightDoorStartingBedroom"); p != none) b.ForceRoomRightDoor(p);
-    if (Vec2 p = FindDoor(b, "LeftDoorStartingHallway"); p != none)
-        b.ForceRoomLeftDoorStartingHallway({p.x, p.y, 0});
-    if (Vec2 p = FindDoor(b, "RightDoorStartingHallway"); p != none)
-        b.ForceRoomRightDoorStartingHallway({p.x, p.y, 0});
-}
-
 std::string WhyNoStepIn(const FloorWorld& f, char side) {
     const game::BoardManager& b = *f.board;
     const char* arrival = side == 'T'   ? "BotDoor"

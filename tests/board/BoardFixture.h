@@ -77,12 +77,6 @@ public:
 // Where the shown room's door whose name holds `name` stands, or (-1, -1).
 engine::Vec2 FindDoor(const game::BoardManager& b, const char* name);
 
-// What the opening sequence's doors ask of the generator as their rooms come and go: each time
-// a room with the starting room's right door is shown, the bathroom beside it is built; the
-// starting hallway's side doors pre-build their rooms; and when the starting room has just been
-// taken down (`startingRoomWasShown`, and it is no longer shown) it is rebuilt from its seed.
-void OpeningDoors(FloorWorld& f, bool startingRoomWasShown);
-
 // Empty when the player, just put on the arrival door by walking out through `side` ('T', 'B',
 // 'L', 'R'), can take one step into the new room: he stands on a door of the side he came in by,
 // the tile just inside is the room's floor, and no wall or furniture stops a step onto it.

@@ -13,7 +13,6 @@
 using namespace game;
 using board_test::FindDoor;
 using board_test::FloorWorld;
-using board_test::OpeningDoors;
 using engine::Vec2;
 
 namespace {
@@ -45,17 +44,24 @@ TEST(FloorSweep, ManyFloorsWalkedThroughTheirDoors) {
                           std::string("GameManager.isFreeGame=") + (freeGame ? "true" : "false"),
                           "BoardManager.forceGhostFollower=true"});
             BoardManager& b = *f.board;
-            OpeningDoors(f, false);
+            // The story's first escape behind him, as on later floors (the doors of the rooms
+            // still to come start passable).
+            f.gm->isDoorStuck = false;
+            // A frame before the first walk, as the game plays: the set pieces' start steps ask
+            // for the rooms beside the first one while it is still the room shown.
+            f.world->StepFrames(1);
             std::mt19937 walker(static_cast<unsigned>(seed));
             for (int step = 0; step < 14; ++step) {
                 std::vector<char> sides;
+                // The free run's hallway keeps its top door shut: the stalker's way in, not his.
+                const bool topShut =
+                    freeGame && FindDoor(b, "TopDoorStartingHallway") != Vec2{-1, -1};
                 for (char side : {'T', 'B', 'L', 'R'})
-                    if (FindDoor(b, SideDoor(side)) != Vec2{-1, -1}) sides.push_back(side);
+                    if (FindDoor(b, SideDoor(side)) != Vec2{-1, -1} && !(side == 'T' && topShut))
+                        sides.push_back(side);
                 ASSERT_FALSE(sides.empty())
                     << "a room without doors at " << b.current_screen_start.x << ","
                     << b.current_screen_start.y;
-                const bool wasStartingRoom =
-                    FindDoor(b, "RightDoorStartingBedroom") != Vec2{-1, -1};
                 const char side = sides[walker() % sides.size()];
                 ASSERT_TRUE(f.Walk(side));
                 ++walks;
@@ -67,7 +73,6 @@ TEST(FloorSweep, ManyFloorsWalkedThroughTheirDoors) {
                     << "after walking " << side << " into the room at " << s.x << "," << s.y;
                 const std::string corner = b.TileAt(s.x, s.y)->layer_0.value_or("?");
                 kinds.insert(corner.substr(std::min<std::size_t>(corner.size(), 16)));
-                OpeningDoors(f, wasStartingRoom);
             }
             CheckNames(f, missing);
             for (const std::string& line : log.Lines()) {

@@ -60,12 +60,14 @@ TEST(FloorTool, PrintsTheFloorOfASeed) {
     EXPECT_EQ(j["currentScreenStart"], Json::array({12, 16}));
     EXPECT_EQ(j["currentScreenEnd"], Json::array({15, 19}));
     EXPECT_EQ(j["player"], Json::array({14, 17}));
-    EXPECT_EQ(j["roomTypes"], Json::parse(R"([{"element": [6, 6], "type": "StartingRoom"}])"));
-    ASSERT_EQ(j["tiles"].size(), 16u);
+    // The starting room's right door has had the starting bathroom built beside it as the room
+    // was shown, and that build writes its kind into the shown room's cell.
+    EXPECT_EQ(j["roomTypes"], Json::parse(R"([{"element": [6, 6], "type": "StartingBathroom"}])"));
+    ASSERT_EQ(j["tiles"].size(), 32u) << "the starting room's 16 tiles and the bathroom's";
     EXPECT_EQ(j["tiles"][0], Json::parse(R"({"x": 12, "y": 16, "layer_0": "OuterBotLeftWallBedroom",
         "layer_1": null, "layer_2": null, "layer_0_state": null, "layer_1_state": null})"));
     EXPECT_TRUE(j["savedObjects"].empty());
-    EXPECT_EQ(j["flags"]["floorExitChance"], 8);
+    EXPECT_EQ(j["flags"]["floorExitChance"], 12) << "raised by each of the two rooms built";
     EXPECT_EQ(j["flags"]["floorHasExit"], false);
 }
 
@@ -119,7 +121,8 @@ TEST(FloorTool, WalksAsThePlayerDoes) {
 TEST(FloorTool, FreeGameAndOverrides) {
     Json free = Parse(RunTool({"--seed", "abc", "--free"}));
     EXPECT_EQ(free["flags"]["hasGhostFollower"], true);
-    EXPECT_EQ(free["roomTypes"].size(), 3u);
+    // The hallway, the two cells above it kept unbuilt, and the rooms its side doors pre-build.
+    EXPECT_EQ(free["roomTypes"].size(), 5u);
     Json forced =
         Parse(RunTool({"--seed", "abc", "--free", "--set", "BoardManager.forceAllDoors=true",
                        "--set", "BoardManager.isDebugMode=true"}));
@@ -135,20 +138,20 @@ TEST(FloorTool, TheEndingLevelAndForcedBuilds) {
     // The starting room's right door builds the starting bathroom beside it without showing
     // it, and walking through that door then shows that very room instead of building one.
     Json plain = Parse(RunTool({"--seed", "abc"}));
-    Json forced = Parse(RunTool({"--seed", "abc", "--force", "ForceRoomRightDoor"}));
-    EXPECT_TRUE(CellTiles(plain, 18, 16).empty());
-    const Json bathroom = CellTiles(forced, 18, 16);
-    ASSERT_FALSE(bathroom.empty());
+    const Json bathroom = CellTiles(plain, 18, 16);
+    ASSERT_FALSE(bathroom.empty()) << "built by the door as the starting room was shown";
     EXPECT_EQ(bathroom[0]["layer_0"], "OuterBotLeftWallBathroom");
-    EXPECT_EQ(forced["currentScreenStart"], Json::array({12, 16})) << "built, not shown";
-    EXPECT_EQ(TypeAt(forced, 6, 6), "StartingBathroom") << "written into the shown room's cell";
+    EXPECT_EQ(plain["currentScreenStart"], Json::array({12, 16})) << "built, not shown";
+    EXPECT_EQ(TypeAt(plain, 6, 6), "StartingBathroom") << "written into the shown room's cell";
+    Json forced = Parse(RunTool({"--seed", "abc", "--force", "ForceRoomRightDoor"}));
+    EXPECT_FALSE(CellTiles(forced, 18, 16).empty()) << "asked again, built again";
 
-    Json walked = Parse(RunTool({"--seed", "abc", "--force", "ForceRoomRightDoor", "--walk", "R"}));
+    Json walked = Parse(RunTool({"--seed", "abc", "--walk", "R"}));
     EXPECT_EQ(walked["currentScreenStart"], Json::array({18, 16}));
-    EXPECT_EQ(CellTiles(walked, 18, 16), bathroom) << "the forced room, not a new one";
-    EXPECT_EQ(TypeAt(walked, 7, 6), "") << "the walk built nothing";
-    Json walkedOnly = Parse(RunTool({"--seed", "abc", "--walk", "R"}));
-    EXPECT_EQ(TypeAt(walkedOnly, 7, 6), "StartingBathroom") << "without the force the walk builds";
+    EXPECT_EQ(CellTiles(walked, 18, 16), bathroom) << "the door's room, not a new one";
+    // The starting room, taken down, rebuilds itself from its seed, writing its kind into the
+    // cell he now stands in.
+    EXPECT_EQ(TypeAt(walked, 7, 6), "StartingRoom");
 
     // The free run's hallway pre-builds the rooms beside it, once each, in the order asked.
     Json hallway =

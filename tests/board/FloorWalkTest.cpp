@@ -14,7 +14,6 @@
 using namespace game;
 using board_test::FindDoor;
 using board_test::FloorWorld;
-using board_test::OpeningDoors;
 using engine::Vec2;
 
 namespace {
@@ -42,14 +41,23 @@ TEST(SlowFloorWalk, EveryRoomChangeLeavesAWayInAndTheStartingRoomComesBackAsBuil
             FloorWorld f({"GameManager.GameSeed=\"" + gameSeed + "\"",
                           std::string("GameManager.isFreeGame=") + (freeGame ? "true" : "false")});
             BoardManager& b = *f.board;
+            // The story's first escape behind him, as on later floors (the doors of the rooms
+            // still to come start passable).
+            f.gm->isDoorStuck = false;
+            // A frame before the first walk, as the game plays: the set pieces' start steps ask
+            // for the rooms beside the first one while it is still the room shown.
+            f.world->StepFrames(1);
             const std::vector<std::string> firstBuild = StartingRoom(b);
-            OpeningDoors(f, false);
             std::mt19937 walker(static_cast<unsigned>(seed) * 7919u + (freeGame ? 1u : 0u));
             std::string path;
             for (int step = 0; step < CHANGES_PER_WALK; ++step) {
                 std::vector<char> sides;
+                // The free run's hallway keeps its top door shut: the stalker's way in, not his.
+                const bool topShut =
+                    freeGame && FindDoor(b, "TopDoorStartingHallway") != Vec2{-1, -1};
                 for (char side : {'T', 'B', 'L', 'R'})
-                    if (FindDoor(b, SideDoor(side)) != Vec2{-1, -1}) sides.push_back(side);
+                    if (FindDoor(b, SideDoor(side)) != Vec2{-1, -1} && !(side == 'T' && topShut))
+                        sides.push_back(side);
                 ASSERT_FALSE(sides.empty()) << "a room without doors after " << path;
                 const bool wasStartingRoom =
                     FindDoor(b, "RightDoorStartingBedroom") != Vec2{-1, -1};
@@ -59,7 +67,6 @@ TEST(SlowFloorWalk, EveryRoomChangeLeavesAWayInAndTheStartingRoomComesBackAsBuil
                 ++changes;
                 const std::string stopped = board_test::WhyNoStepIn(f, side);
                 ASSERT_EQ(stopped, "") << "walk " << path;
-                OpeningDoors(f, wasStartingRoom);
                 if (wasStartingRoom && !freeGame) {
                     ++rebuilds;
                     ASSERT_EQ(StartingRoom(b), firstBuild)

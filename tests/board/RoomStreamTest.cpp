@@ -113,10 +113,11 @@ TEST(RoomStream, RoomChangeEventSubscriptions) {
 }
 
 TEST(RoomStream, NewRoomsGetTheirEntryDoorOpened) {
-    // With seed "abd" the room right of the starting hallway is a bedroom, which a forced top
-    // door leads out of.
+    // With seed "abd" the hallway pre-built right of the starting hallway leads on right to
+    // another, which a forced top door leads out of.
     FloorWorld f({"GameManager.GameSeed=\"abd\"", "BoardManager.forceAllDoors=true"});
     BoardManager& b = *f.board;
+    f.world->StepFrames(1);  // the starting room's set pieces start, as before a first step
     auto arrival = [&](const char* door) {
         const Vec2 p = f.PlayerPosition();
         EXPECT_NE(b.TileAt(p.x, p.y)->layer_0->find(door), std::string::npos) << door;
@@ -128,9 +129,10 @@ TEST(RoomStream, NewRoomsGetTheirEntryDoorOpened) {
     ASSERT_TRUE(f.Walk('T'));
     ASSERT_TRUE(f.Walk('R'));
     arrival("LeftDoor");
+    ASSERT_TRUE(f.Walk('R'));
     ASSERT_TRUE(f.Walk('T'));
     arrival("BotDoor");  // entered from below
-    EXPECT_EQ(b.current_screen_start, (Vec2{18, 16}));
+    EXPECT_EQ(b.current_screen_start, (Vec2{24, 16}));
 }
 
 TEST(RoomStream, OnlyPlainDoorsAreOpenedOnReturn) {
@@ -153,7 +155,9 @@ TEST(RoomStream, TheStartingBathroomIsBuiltOnRequestOnce) {
     BoardManager& b = *f.board;
     ASSERT_TRUE(f.Walk('R'));
     EXPECT_FALSE(f.gm->buildStartingBathroom) << "consumed by the new room";
-    EXPECT_EQ(*b.roomType.Get(7, 6), "StartingBathroom");
+    // The starting room, taken down, has itself rebuilt from its seed, and that build writes
+    // its kind into the cell he now stands in.
+    EXPECT_EQ(*b.roomType.Get(7, 6), "StartingRoom");
     EXPECT_EQ(f.Layer0(18, 16), "OuterBotLeftWallBathroom");
     EXPECT_EQ(b.current_screen_start, (Vec2{18, 16}));
     ASSERT_TRUE(f.Walk('L'));
@@ -189,7 +193,7 @@ TEST(RoomStream, AGlitchingWorldGlitchesItsRoomsButNotTheBurnedOnes) {
     FloorWorld f(STORY);
     f.gm->worldIsGlitching = true;
     ASSERT_TRUE(f.Walk('B'));
-    Ref<GameObject>* wall = f.board->loadedObjects_0.Get(12, 9);
+    Ref<GameObject>* wall = f.board->loadedObjects_0.Get(12, 8);  // the hallway's corner
     ASSERT_TRUE(wall && *wall);
     EXPECT_EQ((*wall)->GetComponent<engine::SpriteRenderer>()->material, "glitch");
 

@@ -195,7 +195,8 @@ TEST(ForcedBuilds, TheStartingHallwayIsBuiltByTheFirstWalkDown) {
     EXPECT_EQ(f.Layer0(15, 8), "BotDoorStartingHallway");
     EXPECT_EQ(f.Layer0(12, 9), "LeftDoorStartingHallway");
     EXPECT_EQ(f.Layer0(17, 9), "RightDoorStartingHallway");
-    EXPECT_EQ(*f.board->roomType.Get(6, 5), "Room");
+    // The starting room, taken down, rebuilds itself and writes its kind into his new cell.
+    EXPECT_EQ(*f.board->roomType.Get(6, 5), "StartingRoom");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "flow/GameManager.h"
 #include "flow/SoundManager.h"
 #include "ghosts/Adam_Searching.h"
+#include "story/StartingBed.h"
 #include "support/GameAssets.h"
 
 namespace stalker_kit {
@@ -60,6 +61,9 @@ protected:
         ASSERT_NE(adam, nullptr);
         gm->doingSetup = false;
         gm->isDoorStuck = false;
+        // Up already: the bed he woke in holds him no more.
+        for (engine::GameObject* o : world->AllObjects())
+            if (auto* bed = o->GetComponent<game::StartingBed>()) bed->WokeUp = true;
         world->StepFrames(1);
     }
 

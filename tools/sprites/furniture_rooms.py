@@ -238,6 +238,18 @@ def single_bed(state):
         c.set(6, 12, "r")
         c.set(4, 6, "v")
         c.set(8, 6, "v")
+    elif state == "asleep":  # Mark still under the covers, his head on the pillow
+        c.rect(3, 6, 12, 14, "p")
+        c.hline(3, 12, 6, "q")
+        c.rect(5, 7, 10, 13, "q")
+        c.hline(5, 10, 13, "p")
+        c.set(10, 10, "r")
+        c.rect(6, 2, 9, 5, "P")
+        c.hline(6, 9, 2, "h")
+        c.set(6, 3, "h")
+        c.set(9, 3, "h")
+        c.set(7, 4, "A")
+        c.set(8, 4, "A")
     elif state == "made":  # the ending: made, morning light across it
         c.rect(3, 6, 12, 14, "W")
         c.hline(3, 12, 6, "w")
@@ -267,6 +279,7 @@ def add_all(lib):
     for n in range(1, 5):
         lib.draw(f"MidDoubleBedFurnature{n}", double_bed(n), pal)
     lib.draw("StartingBed", single_bed("slept"), pal)
+    lib.draw("StartingBedAsleep", single_bed("asleep"), pal)
     lib.draw("FurnatureBedGameWon", single_bed("made"), pal)
     add_wardrobes(lib)
 
