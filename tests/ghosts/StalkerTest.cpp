@@ -178,14 +178,17 @@ TEST_F(Stalker, TheKillWhileSearchingChanceGrowsPerRandomStepAndResetsWhenHeCome
     adam->isWaitingToMove = true;  // no turns of its own
     EXPECT_EQ(adam->currentChanceOfKillingWhileSearching, 5);
 
-    // Three random search steps.
+    // Three random search steps. A step may take it onto Mark's tile; he is kept out of reach
+    // here, since only the count is under test.
     adam->chanceToHide = 0;
     adam->isSearching = true;
     adam->CurrentNumSearches = 3;
+    gm->playerIsKillable = false;
     for (int i = 0; i < 3; ++i) {
         adam->Search();
         Until([this] { return !adam->isMoving; });
     }
+    gm->playerIsKillable = true;
     EXPECT_EQ(adam->currentChanceOfKillingWhileSearching, 8);
     mark->gameObject().GetComponent<engine::SpriteRenderer>()->SetEnabled(false);
     world->StepFrames(1);
