@@ -130,6 +130,20 @@ TEST_F(Services, OtherPlatformsHaveNoBridgeAndReportNothing) {
     }
 }
 
+TEST_F(Services, TheFreeRunsGameOverIsWhatReportsTheRun) {
+    GameManager* gm = LoadFloor(true);
+    world->StepFrames(2);
+    ASSERT_TRUE(Bridge()->hasAuthenticated);
+    events.clear();
+    gm->timeAlive = 700.9f;
+    gm->isfreeAchivementTime2 = gm->isfreeAchivementTime3 = gm->isfreeAchivementTime4 = true;
+    gm->GameOver(nullptr);
+    gm->GameOver(nullptr);  // a second death in the same frame reports nothing more
+    EXPECT_EQ(events, (std::vector<std::string>{"score 700", "achievement this_isnt_real",
+                                                "achievement somethings_wrong",
+                                                "achievement i_can_do_this"}));
+}
+
 TEST_F(Services, AFreeRunSubmitsItsWholeSecondsThenItsMilestonesThenRunBegins) {
     GameManager* gm = LoadFloor(true);
     world->StepFrames(2);

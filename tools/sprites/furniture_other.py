@@ -10,7 +10,12 @@ from furnish import (CHARRED, GRIMY, box, finish, wardrobe_top, wardrobe_left, c
 from furniture_rooms import desk_top, desk_tv_top
 
 
-def shower_top():
+def shower_top(state="shut"):
+    """A shower stall against the top wall, 16 x 24, behind a curtain on a rail.
+
+    "shut": the curtain gathered at the right end (nobody inside); "open": half drawn, as he
+    steps in or out; "occupied": drawn right across, his shape dim behind it.
+    """
     c = Canvas(16, 24)
     box(c, 1, 1, 14, 22, "i")
     for y in range(3, 18, 3):
@@ -27,12 +32,21 @@ def shower_top():
     for x in (7, 9):
         c.set(x, 8, "U")
     c.set(8, 10, "U")
-    for y in range(4, 22):  # the glass door over the front
-        for x in range(2, 14):
-            if (x + y) % 9 == 0:
-                c.set(x, y, "X")
-    c.vline(2, 4, 21, "y")
-    c.vline(13, 4, 21, "y")
+    left = {"shut": 11, "open": 7, "occupied": 2}[state]
+    if state == "occupied":  # his head and shoulders, a shadow through the cloth
+        c.ellipse(7.5, 9, 2, 2, "v")
+        c.rect(5, 12, 10, 20, "v")
+    for x in range(left, 14):  # the curtain, its folds catching the light from the left
+        fold = (x - left) % 3
+        col = "W" if fold == 0 else ("w" if fold == 1 else "v")
+        for y in range(4, 21):
+            if state == "occupied" and 5 <= x <= 10 and 8 <= y <= 20 and fold != 0:
+                continue  # the shadow shows between the folds
+            c.set(x, y, col)
+    c.hline(left, 13, 21, "v")  # the hem
+    c.hline(2, 13, 3, "y")  # the rail
+    for x in range(left, 14, 2):
+        c.set(x, 3, "Y")  # its rings
     c.hline(1, 14, 22, "I")
     return finish(c)
 
@@ -338,6 +352,8 @@ def add_all(lib):
     pal = "furniture"
     top_pivot = (0.5, 8 / 24)
     lib.draw("ShowerFurnature", shower_top(), pal, pivot=top_pivot)
+    lib.draw("ShowerFurnatureOpen", shower_top("open"), pal, pivot=top_pivot)
+    lib.draw("ShowerFurnatureOccupied", shower_top("occupied"), pal, pivot=top_pivot)
     lib.draw("MidShowerHauntedFurnature", tub("alive"), pal)
     lib.draw("MidShowerHauntedFurnatureDead", tub("dead"), pal)
     for side, top_draw, left_draw in (("Toilet", toilet_top, toilet_left), ("Sink", sink_top, sink_left)):

@@ -29,8 +29,9 @@ sheet of the sprites whose names contain those words. (It needs ImageMagick's `c
   only its cap. Light falls from the upper left.
 - **Names.** A tile or furniture sprite has exactly the name of the template that uses it, so a
   template is wired with `"SpriteRenderer": {"sprite": "<its own name>"}`. Looks of the same
-  object add a word: `Open` (a door's open picture; a wardrobe while someone steps in or out),
-  `Occupied` (a wardrobe with Mark inside), `Hidden` (a door broken through a wall: the wall's
+  object add a word: `Open` (a door's open picture; a wardrobe or a shower's curtain while
+  someone steps in or out), `Occupied` (a wardrobe shut on Mark, a shower with its curtain drawn
+  round him), `Hidden` (a door broken through a wall: the wall's
   name with its wall word made a door word, `TopWallBedroom` -> `TopDoorBedroomHidden`; corners
   carry a side wall word, so `OuterBotLeftDoorHidden` exists too), `On1`..`On3` (a television's
   static), `Haunt` (a haunting piece at its haunting), `Dead` (the haunted bed and shower once
