@@ -36,7 +36,7 @@ public:
     void Awake() override {
         // The ghost is looked for at the first frame, after any saved state has been handed in,
         // so that what was saved before the ghost was known is given to it then.
-        animator_ = gameObject().GetComponent<engine::Animator>();
+        animator_ = gameObject().template GetComponent<engine::Animator>();
     }
 
     void Update() override {
@@ -53,7 +53,7 @@ public:
 protected:
     engine::Animator* animator() const {
         if (animator_) return animator_.Get();
-        return gameObject().GetComponent<engine::Animator>();
+        return gameObject().template GetComponent<engine::Animator>();
     }
     engine::Component* GhostComponent() const {
         return ghostComponent_ ? ghostComponent_.Get() : nullptr;
