@@ -72,6 +72,9 @@ void TemplateStore::LoadDirectory(const std::string& dir, LoadContext& ctx) {
                                     "template defined twice (also in " + entries_[n].file + ")");
                 Entry e;
                 e.file = file;
+                if (body.contains("abstract") && !body["abstract"].is_boolean())
+                    throw DataError(file, n + ".abstract", Describe(body["abstract"]),
+                                    "expected true or false");
                 e.abstract = body.value("abstract", false);
                 e.raw = std::move(body);
                 entries_.emplace(n, std::move(e));

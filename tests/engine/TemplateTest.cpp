@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown layer", R"({"T": {"layer": "Walls"}})",
                 "T.layer: \"Walls\": unknown layer"},
         BadCase{"unknown key", R"({"T": {"colour": 1}})", "T.colour: 1: unknown key"},
+        BadCase{"abstract not a flag", R"({"T": {"abstract": [0, 2]}})",
+                "T.abstract: [0,2]: expected true or false"},
         BadCase{"missing base", R"({"T": {"base": "Ghost"}})",
                 "T.base: \"Ghost\": no template by that name"},
         BadCase{"circular bases", R"({"A": {"base": "B"}, "B": {"base": "A"}})", "in a circle"},
