@@ -39,10 +39,7 @@ std::string MovingObject::TraceName(const GameObject& object) {
         std::string name = saved->PrefabName();
         if (!name.empty()) return name;
     }
-    std::string name = object.name;
-    constexpr std::string_view CLONE = "(Clone)";
-    if (name.ends_with(CLONE)) name.erase(name.size() - CLONE.size());
-    return name;
+    return engine::trace::ObjectName(object.name);
 }
 
 Vec2 MovingObject::BodyPosition() const {

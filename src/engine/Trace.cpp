@@ -42,4 +42,10 @@ Json Tile(float x, float y) {
     return Json::array({static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))});
 }
 
+std::string ObjectName(std::string name) {
+    constexpr std::string_view CLONE = "(Clone)";
+    if (name.ends_with(CLONE)) name.erase(name.size() - CLONE.size());
+    return name;
+}
+
 }  // namespace engine::trace

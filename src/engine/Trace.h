@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/DataError.h"
@@ -28,6 +29,10 @@ Sink SetSink(Sink sink);
 
 // A whole-number tile position as the trace writes it: [x, y].
 Json Tile(float x, float y);
+
+// An object's name as the trace writes it: a template's copy without the clone mark the world
+// gives it ("Adam Searching(Clone)" is "Adam Searching").
+std::string ObjectName(std::string name);
 
 // Installs a sink for the life of the scope and restores the previous one after.
 class ScopedSink {

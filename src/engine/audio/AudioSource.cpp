@@ -176,11 +176,10 @@ void AudioSource::PlayOneShot(const AudioClipRef& shot, float volumeScale) {
 
 void AudioSource::TraceStart(const std::string& clipName) const {
     if (!trace::Enabled()) return;
-    // Named as every other event names an object: without the clone mark of a template copy.
-    std::string source = traceName.empty() ? gameObject().name : traceName;
-    constexpr std::string_view CLONE = "(Clone)";
-    if (source.ends_with(CLONE)) source.erase(source.size() - CLONE.size());
-    trace::Emit("sound", Json{{"clip", clipName}, {"source", source}});
+    trace::Emit(
+        "sound",
+        Json{{"clip", clipName},
+             {"source", trace::ObjectName(traceName.empty() ? gameObject().name : traceName)}});
 }
 
 bool AudioSource::IsPlaying() const {
