@@ -211,7 +211,10 @@ engine::Routine MovingObject::SmoothMovement(Vec2 end) {
             d = n;
         }
     }
+    // A stop that came as the step ran out halts it too: left with its velocity, the body
+    // would glide on through walls for good (a dead Mark sliding out of the room).
     if (stopMoving) {
+        haltEarly();
         co_return;
     }
     Arrive(end);

@@ -162,6 +162,25 @@ TEST_F(Movement, StopMovingHaltsMidStepAndForGood) {
     EXPECT_EQ(mover->BodyPosition(), where);
 }
 
+TEST_F(Movement, AStopAtAnyFrameOfAStepLeavesTheBodyStanding) {
+    // Whichever frame the stop comes in, the last one of the step included, the body stands
+    // where it was stopped and never moves on.
+    for (int frames = 1; frames <= 12; ++frames) {
+        Walker* w = MakeWalker("Stopped", {6, 10 + 2.0f * static_cast<float>(frames)});
+        world.StepFrames(1);
+        ASSERT_TRUE(w->AttemptMove(1, 0));
+        world.StepFrames(frames);
+        w->stopMoving = true;
+        world.StepFrames(2);
+        const Vec2 where = w->BodyPosition();
+        world.StepFrames(30);
+        EXPECT_EQ(w->BodyPosition(), where) << "stopped after " << frames << " frames";
+        EXPECT_LE(where.x, 7.0f) << "stopped after " << frames << " frames";
+        EXPECT_EQ(w->rb2D->velocity, Vec2(0, 0)) << "stopped after " << frames << " frames";
+        world.Destroy(&w->gameObject());
+    }
+}
+
 TEST_F(Movement, HistoryCountsCompletedMovesOnly) {
     const int steps[][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}};
     for (auto& s : steps) {
