@@ -180,6 +180,9 @@ bool SoakBot::InDanger(const Player& mark, const Room& room) {
             const int d = std::abs(static_cast<int>(std::lround(p.x)) - here.first) +
                           std::abs(static_cast<int>(std::lround(p.y)) - here.second);
             const bool stalker = IsStalker(*e);
+            // Out of sight, waiting for its head start to end (behind the story's stuck door
+            // too): nothing a player could see coming.
+            if (stalker && e->isGivingHeadStart) continue;
             if (stalker ? d <= STALKER_NEAR
                         : d <= GHOST_NEAR && room.Contains({static_cast<int>(std::lround(p.x)),
                                                             static_cast<int>(std::lround(p.y))}))
@@ -239,7 +242,8 @@ std::vector<SoakBot::Goal> SoakBot::Exits(const BoardManager& board, const Room&
 }
 
 std::vector<SoakBot::Goal> SoakBot::Furniture(const BoardManager& board, const Room& room,
-                                              bool hiding) const {
+                                              bool hiding, bool startingOnly) const {
+    static const char* const STARTING[] = {"StartingCupboardInteraction"};
     std::vector<Goal> out;
     for (int x = room.sx; x <= room.ex; ++x) {
         for (int y = room.sy; y <= room.ey; ++y) {
@@ -247,8 +251,9 @@ std::vector<SoakBot::Goal> SoakBot::Furniture(const BoardManager& board, const R
             const GameObject* o = live ? live->Get() : nullptr;
             if (!o || o->IsDestroying()) continue;
             const bool fits =
-                hiding ? HasComponentNamed(*o, HIDING_TYPES, std::size(HIDING_TYPES))
-                       : HasComponentNamed(*o, TELEVISION_TYPES, std::size(TELEVISION_TYPES));
+                startingOnly ? HasComponentNamed(*o, STARTING, std::size(STARTING))
+                : hiding     ? HasComponentNamed(*o, HIDING_TYPES, std::size(HIDING_TYPES))
+                             : HasComponentNamed(*o, TELEVISION_TYPES, std::size(TELEVISION_TYPES));
             if (!fits) continue;
             // The tile in front of the piece, and the press towards it from there.
             Goal g;
@@ -355,6 +360,10 @@ std::optional<SoakBot::Goal> SoakBot::ChooseGoal(const BoardManager& board, cons
         if (!visitedCells_.count(CellOf(beyond))) fresh.push_back(g);
     }
     if (auto door = pick(fresh)) return door;
+    // The story's door will not give: once every new way is tried, the starting cupboard is
+    // what lets him past it, before going back over old ground.
+    if (GameManager::instance && GameManager::instance->isDoorStuck)
+        if (auto hide = pick(Furniture(board, room, true, true))) return hide;
     if (auto door = pick(doors)) return door;
     // A room whose only door is the one he came in by: back through it. Facing it clears the
     // lock his arrival set, and the door takes him.
@@ -393,13 +402,6 @@ std::vector<ScriptStep> SoakBot::Walk(const Player& mark, const Room& room, Tile
             return Hold(g.pressX, g.pressY);
         }
         if (g.kind == "hide") {
-            if (!mark.IsSpriteVisible()) {
-                ++hides_;
-                mode_ = Mode::Hidden;
-                modeFrames_ = 0;
-                calmFrames_ = 0;
-                return Hold(0, 0);
-            }
             if (++framesOnGoal_ > PRESS_INTO_LIMIT) {
                 avoid_[g.tile] = AVOID_FOR;
                 goal_.reset();
@@ -484,7 +486,8 @@ std::vector<ScriptStep> SoakBot::Decide() {
 
     switch (mode_) {
         case Mode::Hidden: {
-            calmFrames_ = danger ? 0 : calmFrames_ + 1;
+            // The story's opening plays while he hides; he stays in until it is over.
+            calmFrames_ = danger || gm->isStartingCutscene ? 0 : calmFrames_ + 1;
             if (mark->IsSpriteVisible()) {
                 // Let out by the game (a cut-scene ended, the piece went away).
                 mode_ = Mode::Explore;
@@ -513,6 +516,14 @@ std::vector<ScriptStep> SoakBot::Decide() {
     }
 
     if (!mark->IsSpriteVisible()) {
+        if (mode_ == Mode::GoHide && goal_) {
+            // The press took him in. Seen here, before an unseen Mark is taken for one in bed.
+            ++hides_;
+            mode_ = Mode::Hidden;
+            modeFrames_ = 0;
+            calmFrames_ = 0;
+            return Hold(0, 0);
+        }
         // In bed before the wake-up (or inside a television's switch): a press wakes him.
         goal_.reset();
         return (modeFrames_ / 10) % 2 ? Hold(0, -1) : Hold(0, 0);
@@ -521,6 +532,7 @@ std::vector<ScriptStep> SoakBot::Decide() {
     if (!goal_) {
         goal_ = ChooseGoal(*board, *room, here, danger);
         framesOnGoal_ = 0;
+        framesStill_ = 0;  // time spent in bed or hidden is no walk that got nowhere
         modeFrames_ = 0;
         mode_ = goal_ && goal_->kind == "hide" ? Mode::GoHide
                 : goal_ && goal_->kind == "tv" ? Mode::Television

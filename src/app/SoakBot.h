@@ -11,7 +11,10 @@
 //     goes to the room's nearest hiding place and presses into it; once no ghost is close and
 //     the heartbeat is calm for a while he presses out again;
 //   - exits: in the free run at once, in the story once a few rooms of the floor are seen;
-//   - a stuck start (the story's door will not open): he tries the hiding places.
+//   - a stuck start (the story's door will not open): once no new door is left he hides in
+//     the starting cupboard, stays in while the opening plays, and goes on when it lets him out.
+//   - the stalker counts as near only while it can be seen: not while it waits out of sight
+//     for its head start to end (behind the stuck door, after a death).
 //
 // Deaths, game overs and reloads are the game's own: the bot just goes on when Mark is back.
 // Its choices are drawn from a generator of its own, seeded by the seed's name, so a soak of a
@@ -81,8 +84,8 @@ private:
     bool InDanger(const game::Player& mark, const Room& room);
     std::vector<Goal> Doors(const game::BoardManager& board, const Room& room, Tile here);
     std::vector<Goal> Exits(const game::BoardManager& board, const Room& room) const;
-    std::vector<Goal> Furniture(const game::BoardManager& board, const Room& room,
-                                bool hiding) const;
+    std::vector<Goal> Furniture(const game::BoardManager& board, const Room& room, bool hiding,
+                                bool startingOnly = false) const;
     // The first step of a shortest open path from `from` to `to` inside the room, or none.
     std::optional<Tile> NextStep(const game::Player& mark, const Room& room, Tile from, Tile to);
     bool Open(const game::Player& mark, Tile a, Tile b);

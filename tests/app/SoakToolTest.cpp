@@ -94,6 +94,22 @@ TEST(SoakTool, PlaysEachSeedAndSaysItsFiguresOnALineThenTheTotal) {
     std::remove(report.c_str());
 }
 
+TEST(SoakTool, TheBotGetsPastTheStorysStuckDoorByHidingAndGoesOn) {
+    // Seed 2's starting cupboard can be hidden in: the bot must take it for the way past the
+    // door (not hide for ever from a stalker waiting out of sight), then come out and explore.
+    const std::string report =
+        (std::filesystem::temp_directory_path() / "vesperholt-soak-story.json").string();
+    const Result r =
+        Soak({"--seeds", "1", "--first-seed", "2", "--minutes", "1", "--report", report});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    std::ifstream file(report);
+    const engine::Json j = engine::Json::parse(file, nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_GE(j["total"]["hides"].get<int>(), 1) << r.out;
+    EXPECT_GE(j["total"]["rooms"].get<int>(), 3) << "out of the starting bedroom: " << r.out;
+    std::remove(report.c_str());
+}
+
 TEST(SoakTool, LogLinesThatAreFaultsAreToldFromTalk) {
     const std::pair<const char*, const char*> cases[] = {
         {"Instantiate: no template Prefabs\\Chair", "a template failed to load"},
