@@ -288,7 +288,7 @@ bool SoakBot::Open(const Player& mark, Tile a, Tile b) {
 }
 
 std::optional<SoakBot::Tile> SoakBot::NextStep(const Player& mark, const Room& room, Tile from,
-                                               Tile to) {
+                                               Tile to, bool intoTarget) {
     if (from == to) return std::nullopt;
     std::map<Tile, Tile> came;
     std::deque<Tile> queue{from};
@@ -301,7 +301,7 @@ std::optional<SoakBot::Tile> SoakBot::NextStep(const Player& mark, const Room& r
         for (const auto& d : dirs) {
             const Tile n{t.first + d[0], t.second + d[1]};
             if (!room.Contains(n) || came.count(n)) continue;
-            if (!Open(mark, t, n)) continue;
+            if (!(intoTarget && n == to) && !Open(mark, t, n)) continue;
             came[n] = t;
             queue.push_back(n);
         }
@@ -430,7 +430,9 @@ std::vector<ScriptStep> SoakBot::Walk(const Player& mark, const Room& room, Tile
         return Hold(0, 0);
     }
     if (mode_ == Mode::Television) modeFrames_ = 0;
-    const std::optional<Tile> next = NextStep(mark, room, here, g.tile);
+    // A door is walked into even when it holds, as a player tries it: the stuck one rattles,
+    // and the walk is given up once it gets nowhere.
+    const std::optional<Tile> next = NextStep(mark, room, here, g.tile, g.kind == "door");
     if (!next || ++framesOnGoal_ > GOAL_LIMIT || framesStill_ > STILL_LIMIT) {
         avoid_[g.tile] = AVOID_FOR;
         goal_.reset();

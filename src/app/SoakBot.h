@@ -86,8 +86,10 @@ private:
     std::vector<Goal> Exits(const game::BoardManager& board, const Room& room) const;
     std::vector<Goal> Furniture(const game::BoardManager& board, const Room& room, bool hiding,
                                 bool startingOnly = false) const;
-    // The first step of a shortest open path from `from` to `to` inside the room, or none.
-    std::optional<Tile> NextStep(const game::Player& mark, const Room& room, Tile from, Tile to);
+    // The first step of a shortest open path from `from` to `to` inside the room, or none;
+    // `intoTarget`: the last step, onto `to` itself, counts as open whatever stands there.
+    std::optional<Tile> NextStep(const game::Player& mark, const Room& room, Tile from, Tile to,
+                                 bool intoTarget = false);
     bool Open(const game::Player& mark, Tile a, Tile b);
 
     std::optional<Goal> ChooseGoal(const game::BoardManager& board, const Room& room, Tile here,
