@@ -29,7 +29,7 @@ public:
     engine::Vec3 initalPosition{};  // its place in the bed
     int marksCurrentPosition = 0;   // Mark's step count when last looked at
     engine::Ref<engine::GameObject> mark;
-    MovingObject* marksMovingObject = nullptr;
+    engine::Ref<MovingObject> marksMovingObject;  // Mark goes at a game over; the ghost stays
     engine::Ref<Torch> marksTorch;
     float waitTime = 4.0f;  // seconds of sleep between two checks; Mark's steps shorten it
     float timer = 0;

@@ -95,6 +95,27 @@ TEST_F(RoomGhosts, TheBedroomGhostsSleepFollowsMarksSteps) {
     }
 }
 
+TEST_F(RoomGhosts, TheBedroomGhostOutlivesMarkAtAGameOver) {
+    // The game over takes Mark away while the floor's ghosts stay on until the next load: the
+    // ghost's checks and turns go on without him (it kept his mover and read it after it went).
+    game::Player* mark = MakePlayer();
+    auto* g = Spawn<game::HauntedBedroomGhost>("BedroomGhost", {10, 20});
+    ASSERT_NE(g, nullptr);
+    world->StepFrames(1);
+    world->Destroy(&mark->gameObject());
+    world->StepFrames(1);
+    for (int turn = 0; turn < 3; ++turn) {
+        g->StopPlaying();
+        g->timer = g->waitTime + 0.01f;
+        g->isWaitingToMove = false;
+        world->StepFrames(2);
+        g->MoveEnemy();
+        if (g->animator) g->animator->SetTrigger("Checking");
+        world->StepFrames(2);
+    }
+    EXPECT_FALSE(g->isDead);
+}
+
 TEST_F(RoomGhosts, EachCheckRaisesTheChanceBeforeItsRoll) {
     MakePlayer();
     auto* g = Spawn<game::HauntedBedroomGhost>("BedroomGhost", {10, 20});
