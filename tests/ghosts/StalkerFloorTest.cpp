@@ -180,6 +180,21 @@ TEST_F(StalkerFloor, ItFollowsMarkThroughTheDoorIntoTheNextRoomAppearsAndKillsHi
         << "his first trail point, his door crossing, then the chase to his side";
 }
 
+// Left behind in the room he leaves, it is not to be seen standing in the dark beside the next
+// one: it goes unseen, as after a jump, until a shown floor it stands on shows it again.
+TEST_F(StalkerFloor, LeftBehindInTheRoomHeLeavesItIsUnseenUntilAShownFloorShowsIt) {
+    Release({13, 17});
+    adam->isGivingHeadStart = true;  // seen, but taking no turns
+    world->StepFrames(3);
+    ASSERT_EQ(Alpha(), 1);
+    ASSERT_TRUE(Walk(0, -1));
+    ASSERT_EQ(board->current_screen_start, Vec2(12, 8)) << "he is in the hallway";
+    EXPECT_EQ(Alpha(), 0) << "nothing of the bedroom is shown, nor the stalker in it";
+    Place({15, 9});
+    world->StepFrames(3);
+    EXPECT_EQ(Alpha(), 1) << "the hallway's floor shows it";
+}
+
 TEST_F(StalkerFloor, OnALaterFloorItStaysAwayWhileMarkIsNearThenAppearsAndBreathes) {
     // With the opening behind him the floor's stalker takes the plain story start.
     auto* source = adam->gameObject().GetComponent<engine::AudioSource>();
