@@ -67,12 +67,11 @@ def backdrop(w=128, h=72):
 LID = {"base": "ink", "s": "#100707", "S": "#221010", "T": "#3a1a16", "e": "#6a3028",
        "l": "#050304"}
 
-# The lid's edge is an almond: its lowest point in the middle, LID_EDGE of the way down, and
-# meeting the sprite's bottom at both sides. Laid over the screen, the drawn lid is stretched
-# about the screen's edge (its pivot), so the eye's opening grows from the middle outward as
-# the lid's height shrinks; when the lid covers most of the screen the two overlap and the
-# eyes are shut.
-LID_EDGE = 0.7
+# The lid's edge is a shallow almond: its lowest point in the middle, LID_EDGE of the way down,
+# rising by LID_CURVE toward the sides. Laid over the screen, the lid is stretched about the
+# screen's edge (its pivot), so as its height shrinks the opening grows from the middle outward;
+# while it covers most of the screen the two lids overlap and the eyes are shut.
+LID_EDGE, LID_CURVE = 0.78, 0.18
 
 
 def eyelid(w=128, h=64, lashes=True):
@@ -83,7 +82,7 @@ def eyelid(w=128, h=64, lashes=True):
     edge = []
     for x in range(w):
         t = (x + 0.5 - w / 2) / (w / 2)
-        y = min(h - 1, int(h * LID_EDGE + h * (1 - LID_EDGE) * t * t))
+        y = min(h - 1, int(h * LID_EDGE + h * LID_CURVE * t * t))
         edge.append(y)
         for yy in range(0, y + 1):
             # darker away from the edge: an ordered dither between three shades
