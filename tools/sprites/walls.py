@@ -4,9 +4,11 @@ The house is seen from above and a little from the front, so:
   - a top wall shows its face (wallpaper, tiles) under a thin cap, with a skirting at the floor;
   - a side wall shows its cap from above and a narrow strip of its face leaning into the room;
   - a bottom wall shows only its cap.
-A door sits in the middle of its wall; "Open" looks show the slab swung away and the dim room
-behind. "Hidden" doors are holes freshly broken into a wall: a door-shaped crack when shut, a
-ragged opening with plaster and lath at its edges when open.
+A door sits in the middle of its wall; "Open" looks show the slab swung away and the floor
+running on into the dark beyond. "Hidden" doors are doorways freshly broken into a wall: the
+room's own doorway with no casing, in a ragged band of chipped plaster and lath, shut on a rough
+leaf of boards. Every door keeps to its tile and a side door keeps the wall's outer outline, so
+the room's edge stays whole.
 
 Tile geometry (16 x 16): top wall: cap rows 0-3 (lip at 3), face rows 4-13, skirting 14-15.
 Left wall: cap x 0-8 (outline at 0), lip x 9, face x 10-13, skirting x 14-15.
@@ -363,7 +365,7 @@ def _break_round(c, r, cells, keep):
                     if abs(dx) + abs(dy) <= 1 or r.random() < 0.35:
                         band.add(p)
     for x, y in sorted(band):
-        c.set(x, y, "i" if r.random() < 0.55 else "I")
+        c.set(x, y, "i" if r.random() < 0.3 else "I")
     return band
 
 
