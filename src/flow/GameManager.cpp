@@ -335,6 +335,7 @@ Routine GameManager::OpenLid(const char* name) {
             co_await engine::NextFrame();
         }
     }
+    if (doingSetup) Log("GameManager: the eyes are open");
     doingSetup = false;
 }
 
