@@ -76,8 +76,21 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     }
     started_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    // Opened where it fits from the start: a window moved after it is shown is not always
+    // moved (an X server with no window manager keeps it where it was, partly off a display
+    // turned upright). KeepOnScreen still checks what the system made of it.
+    const std::vector<PixelRect> displays = Displays();
+    PixelRect want{0, 0, options.width, options.height};
+    if (!displays.empty()) {
+        const PixelRect& first = displays.front();
+        want.x = first.x + (first.w - want.w) / 2;
+        want.y = first.y + (first.h - want.h) / 2;
+    }
+    const PixelRect at = PlaceOnDisplays(want, displays);
+    window_ = displays.empty()
+                  ? SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags)
+                  : SDL_CreateWindow(options.title.c_str(), at.x, at.y, at.w, at.h, flags);
     if (!window_) {
         if (error) *error = std::string("no window: ") + SDL_GetError();
         Close();
@@ -108,13 +121,18 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     return true;
 }
 
-void SdlWindow::KeepOnScreen() {
+std::vector<PixelRect> SdlWindow::Displays() {
     std::vector<PixelRect> displays;
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect r;
         if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
             displays.push_back({r.x, r.y, r.w, r.h});
     }
+    return displays;
+}
+
+void SdlWindow::KeepOnScreen() {
+    const std::vector<PixelRect> displays = Displays();
     PixelRect window;
     SDL_GetWindowPosition(window_, &window.x, &window.y);
     SDL_GetWindowSize(window_, &window.w, &window.h);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/Letterbox.h"
 
@@ -69,6 +70,8 @@ private:
     void OpenControllers();
     // Pulls a window that does not fit any display onto the nearest one.
     void KeepOnScreen();
+    // The usable area of every display, as the system reports it.
+    static std::vector<PixelRect> Displays();
     void UpdateScreen(World& world);
 
     SDL_Window* window_ = nullptr;
