@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
     if (options.soakTool) return app::RunSoak(options.toolArgs);
 
     game::RegisterGameComponents();
+    // The game itself loads its data beside opening the window (RunGame); the check loads it
+    // here, with no window at all.
+    if (!options.checkData) return app::RunGame(options);
     engine::Assets assets;
     try {
         assets.Load(engine::Assets::DefaultRoot());
@@ -41,9 +44,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vesperholt: %s\n", e.what());
         return 1;
     }
-    if (options.checkData) {
-        std::puts("data ok");
-        return 0;
-    }
-    return app::RunGame(options, assets);
+    std::puts("data ok");
+    return 0;
 }

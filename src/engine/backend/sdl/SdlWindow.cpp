@@ -76,6 +76,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     }
     started_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window_) {
@@ -103,7 +104,9 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
         Log(std::string("Renderer: ") + info.name + (vsync_ ? ", vsync" : ", no vsync"));
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (options.fullscreen) SetFullscreen(true);
+    // A hidden window goes fullscreen as it is shown: not every display server takes it before.
+    if (options.fullscreen && options.hidden) fullscreenOnShow_ = true;
+    if (options.fullscreen && !options.hidden) SetFullscreen(true);
     OpenControllers();
     return true;
 }
@@ -136,6 +139,13 @@ void SdlWindow::Close() {
     window_ = nullptr;
     if (started_) SDL_Quit();
     started_ = false;
+}
+
+void SdlWindow::Show() {
+    if (!window_) return;
+    SDL_ShowWindow(window_);
+    if (fullscreenOnShow_) SetFullscreen(true);
+    fullscreenOnShow_ = false;
 }
 
 void SdlWindow::Hide() {

@@ -32,6 +32,9 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool software = false;  // SDL's software renderer, even where a GPU one exists
+    // Opened unseen, for Show to put on screen: the renderer can start while the game still
+    // loads, and a launch that then fails never flashes a window.
+    bool hidden = false;
 };
 
 class SdlWindow {
@@ -47,6 +50,8 @@ public:
     // Takes the window off the screen at once; what is left of closing (the world, the sound
     // device, threads still making clips) then happens unseen, never as a black window.
     void Hide();
+    // Puts a window opened hidden on the screen, going fullscreen then if it was asked to.
+    void Show();
 
     // Drains SDL's queue into the world's input. Call once before each frame.
     WindowEvents Pump(World& world);
@@ -75,6 +80,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     _SDL_GameController* controller_ = nullptr;
     bool fullscreen_ = false;
+    bool fullscreenOnShow_ = false;
     // The window's place and size before fullscreen, to go back to.
     int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
     bool vsync_ = false;
