@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/CommandLine.h"
 #include "app/FloorTool.h"
@@ -15,6 +18,13 @@
 #include "platform/AtomicFile.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Large buffers (a clip's samples while it is made, a texture's pixels on their way to the
+    // renderer) get mappings of their own, given back to the system when freed. glibc would
+    // otherwise raise this threshold after the first such buffer is freed and put the next ones
+    // among small objects, where their pages stay resident long after.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     platform::IgnoreFileSizeLimitSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParsedCommandLine parsed = app::ParseCommandLine(args);
