@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,47 +55,32 @@ void SeedFromClock() {
 }
 
 // Sound through OpenAL for the worlds made after Use() while this is alive; without a device the
-// game plays silent on the null backend. The first device is opened on a helper thread as soon
-// as this is made (OpenAL looks for its drivers and sound servers, which takes a while), so the
-// game's world finds it ready.
+// game plays silent on the null backend. The first device is opened when this is made, so it can
+// be opened before other threads start; the game's world takes it.
 class AudioDevice {
 public:
-    AudioDevice() {
-        first_ = std::async(std::launch::async, [] {
-            Opened opened;
-            opened.device = engine::OpenAlAudioBackend::Open(&opened.why);
-            return opened;
-        });
-    }
+    AudioDevice() : first_(engine::OpenAlAudioBackend::Open(&why_)) {}
     void Use() {
         engine::AudioSystem::SetBackendFactory([this]() -> std::unique_ptr<engine::AudioBackend> {
-            Opened opened;
-            if (first_.valid()) {
-                opened = first_.get();
-            } else {
-                opened.device = engine::OpenAlAudioBackend::Open(&opened.why);
-            }
-            if (!opened.device) {
-                engine::Log("Audio: " + opened.why + "; playing without sound");
+            std::unique_ptr<engine::OpenAlAudioBackend> device = std::move(first_);
+            if (!device && !tried_) device = engine::OpenAlAudioBackend::Open(&why_);
+            tried_ = false;  // a later world opens a device of its own
+            if (!device) {
+                engine::Log("Audio: " + why_ + "; playing without sound");
                 return nullptr;
             }
-            engine::Log("Audio: " + opened.device->DeviceName());
-            return std::move(opened.device);
+            engine::Log("Audio: " + device->DeviceName());
+            return device;
         });
     }
-    ~AudioDevice() {
-        engine::AudioSystem::SetBackendFactory(nullptr);
-        if (first_.valid()) first_.get();  // a device no world took closes here, not later
-    }
+    ~AudioDevice() { engine::AudioSystem::SetBackendFactory(nullptr); }
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
 private:
-    struct Opened {
-        std::unique_ptr<engine::OpenAlAudioBackend> device;
-        std::string why;
-    };
-    std::future<Opened> first_;
+    std::string why_;
+    std::unique_ptr<engine::OpenAlAudioBackend> first_;
+    bool tried_ = true;  // the first world takes what opening first_ gave, device or not
 };
 
 // The game's data, loaded and checked on a helper thread: it is all the game's own work of the
@@ -149,8 +133,6 @@ void ApplyVolumes(engine::World& world, const platform::SettingsValues& v) {
 }  // namespace
 
 int RunGame(const Options& options) {
-    DataLoad data;
-    AudioDevice audioDevice;
     std::string error;
     const std::string folder = PrefFolder();
     LogFile logFile;
@@ -162,13 +144,21 @@ int RunGame(const Options& options) {
         [folder] { return std::make_shared<platform::services::LocalServicesClient>(folder); });
     const platform::SettingsValues& saved = settings.Values();
 
+    // SDL and the sound device start first, with no other thread running: either may start a
+    // helper process (the session bus, a sound server), and a child forked while another thread
+    // holds a lock can hang before it runs that helper. The data then loads on a thread of its
+    // own while the window and the renderer open (unseen until the first frame).
     engine::SdlWindow window;
+    const bool sdlStarted = window.Start(&error);
+    std::optional<AudioDevice> audioDevice;
+    if (sdlStarted) audioDevice.emplace();
+    DataLoad data;
     engine::WindowOptions windowOptions;
     windowOptions.width = saved.windowWidth;
     windowOptions.height = saved.windowHeight;
     windowOptions.fullscreen = options.fullscreen.value_or(saved.fullscreen);
     windowOptions.hidden = true;
-    const bool windowOpen = window.Open(windowOptions, &error);
+    const bool windowOpen = sdlStarted && window.Open(windowOptions, &error);
     std::string dataError;
     const engine::Assets* loaded = data.Wait(&dataError);
     if (!loaded) {
@@ -190,7 +180,7 @@ int RunGame(const Options& options) {
         }
     }
     SeedFromClock();
-    audioDevice.Use();
+    audioDevice->Use();
     engine::World world(assets);
     // Every clip is made on a helper thread while the first scene starts, so the first time a
     // sound plays it does not wait for its synthesis. Without a sound device nothing would ever

@@ -64,7 +64,8 @@ SdlWindow::~SdlWindow() {
     Close();
 }
 
-bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
+bool SdlWindow::Start(std::string* error) {
+    if (started_) return true;
     // A touch is a touch: no mouse clicks made up from it, and no touches made up from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -75,6 +76,11 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
         return false;
     }
     started_ = true;
+    return true;
+}
+
+bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
+    if (!Start(error)) return false;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,

@@ -44,6 +44,9 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // Starts SDL (its video, events and game controllers), once; false with a reason when it
+    // cannot. Open does it when it has not been done.
+    bool Start(std::string* error);
     // Opens a resizable window; false with a reason when SDL cannot give one.
     bool Open(const WindowOptions& options, std::string* error);
     void Close();
