@@ -1,5 +1,7 @@
 #include "board/Bedrooms.h"
 
+#include <algorithm>
+
 #include "engine/Random.h"
 
 namespace game {
@@ -125,6 +127,26 @@ std::optional<std::string> StartingRoom::GetFurnature(furnature_location locatio
     }
     if (chosen) RemoveFurnature(*chosen);
     return chosen;
+}
+
+void StartingRoom::ArrangeFurnature(std::vector<Furnature>& pieces) {
+    // Both pieces stand against the top wall, so each is entered or switched from the tile
+    // below it. In the starting room that tile is either Mark's own, kept free for the doors,
+    // or the bed's: a cupboard over the bed could never be reached, and the opening waits for
+    // Mark to hide in it.
+    auto blocked = [&](const Furnature& piece) {
+        const engine::Vec2 front{piece.location.x, piece.location.y - 1};
+        return std::any_of(pieces.begin(), pieces.end(),
+                           [&](const Furnature& other) { return other.location == front; });
+    };
+    auto named = [&](const char* name) {
+        return std::find_if(pieces.begin(), pieces.end(),
+                            [&](const Furnature& f) { return f.prefabName == name; });
+    };
+    auto cupboard = named("TopStartingCupboardFurnatureHideable");
+    auto tv = named("TopStandaloneTVFurnatureStartroom");
+    if (cupboard == pieces.end() || tv == pieces.end()) return;
+    if (blocked(*cupboard) && !blocked(*tv)) std::swap(cupboard->location, tv->location);
 }
 
 // ---------------------------------------------------------------- haunted bedroom

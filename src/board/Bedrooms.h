@@ -49,6 +49,9 @@ public:
 
 protected:
     bool HasPlacedAllRequiredFurnature() override { return false; }
+    // The opening needs Mark to get into the cupboard: one drawn above the bed changes places
+    // with the television.
+    void ArrangeFurnature(std::vector<Furnature>& pieces) override;
 };
 
 // Keeps the base name "Room".

@@ -78,6 +78,7 @@ const std::vector<Furnature>& Room::GetRoomFurnature(PossibleFurnatureLocations 
                     list->erase(std::remove(list->begin(), list->end(), u), list->end());
         }
     }
+    ArrangeFurnature(*RoomFurnature);
     return *RoomFurnature;
 }
 

@@ -60,6 +60,8 @@ public:
 
 protected:
     virtual bool HasPlacedAllRequiredFurnature() = 0;
+    // A last look at the chosen pieces once every pass has drawn; moves pieces, draws nothing.
+    virtual void ArrangeFurnature(std::vector<Furnature>&) {}
 
     // Table helpers. A suffix table maps every key K but "Floor" to K + suffix, and "Floor" to
     // "Floor" + suffix, all plain; rooms then change the entries that differ.

@@ -38,8 +38,8 @@ constexpr float WON_CARD_FADE_IN = 2;   // the slow fade before the ending level
 constexpr float JUMP_SCARE_DEPTH = 10;  // in front of the camera, before everything
 constexpr const char* DEATH_TEXT_BREAKS = "\n\n\n\n\n";
 constexpr const char* CLOSING_TEXT =
-    "\n\n\n\n\nThank you for playing\nVesperholt\n\nAll images and music\nused to create this "
-    "work\nwere licenced under\ncreative commons licences";
+    "\n\n\n\n\nThank you for playing\nVesperholt\n\nAll its pictures, sounds\nand music were made\n"
+    "for this game by\nthe team behind it";
 
 // An object as the trace names it, as every other event names it.
 engine::Json TraceName(const GameObject* o) {

@@ -149,6 +149,8 @@ private:
     void KillPrey(engine::GameObject& ghost);
     void PlayKill();
     void ShowBody(bool shown);
+    // One step of the story opening's scripted walk.
+    void CutsceneStep(int xDir, int yDir);
     void ShrinkTorch();
     void SetMaryStruggle(bool shown);
     void Trigger(const char* name);

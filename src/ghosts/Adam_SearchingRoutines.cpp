@@ -37,6 +37,21 @@ void Adam_Searching::ShowBody(bool shown) {
 
 // ---------------------------------------------------------------- openings
 
+void Adam_Searching::CutsceneStep(int xDir, int yDir) {
+    // The opening's walk crosses the tile in front of the starting cupboard, where Mark stands
+    // while he hides in it. Hidden, he is inside the cupboard, not in the walk's way: his body is
+    // left out of the step's casts, so the walk goes on past him rather than ending in a kill
+    // of a player who did what the game asked. Seen, he is in the way as always.
+    Player* hidden = nullptr;
+    if (GameObject* mark = PlayerObject(); mark && MarkIsHidden())
+        hidden = mark->GetComponent<Player>();
+    engine::BoxCollider2D* body = hidden ? hidden->boxCollider : nullptr;
+    const bool wasOn = body && body->Enabled();
+    if (wasOn) body->SetEnabled(false);
+    AttemptMove(xDir, yDir);
+    if (wasOn) body->SetEnabled(true);
+}
+
 engine::Routine Adam_Searching::DissapearForATime() {
     StopPlayingClip(backgroundSound);
     isGivingHeadStart = true;
@@ -64,20 +79,20 @@ engine::Routine Adam_Searching::StartCinematic() {
     if (GameObject* mark = PlayerObject())
         if (auto* p = mark->GetComponent<Player>()) p->EmmaRunsAway();
     co_await engine::WaitForSeconds(1);
-    AttemptMove(0, 1);
+    CutsceneStep(0, 1);
     co_await engine::WaitForSeconds(2);
-    AttemptMove(1, 0);
+    CutsceneStep(1, 0);
     co_await engine::WaitForSeconds(1);
     ShowBody(false);
     if (GameManager::instance) GameManager::instance->isStartingCutscene = false;
-    AttemptMove(1, 0);
+    CutsceneStep(1, 0);
     co_await engine::WaitForSeconds(0.5f);
-    AttemptMove(1, 0);
+    CutsceneStep(1, 0);
     co_await engine::WaitForSeconds(0.5f);
-    AttemptMove(1, 0);
+    CutsceneStep(1, 0);
     co_await engine::WaitForSeconds(0.5f);
     ShowBody(true);
-    AttemptMove(1, 0);
+    CutsceneStep(1, 0);
     co_await engine::WaitForSeconds(0.5f);
     SetFlag(SawMark, "SawMark", false);
     marksLastPosition = GetCurrentPosition();

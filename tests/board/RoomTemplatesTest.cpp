@@ -508,6 +508,55 @@ TEST(Furnature, StartingRoomPutsItsTelevisionAndCupboardOnTheTopWall) {
     }
 }
 
+// The starting room's own floor: two by two, Mark's tile (2, 1) kept free for both doors, so
+// the bed can only take (1, 1) and the top wall's two cells hold the television and the
+// cupboard.
+PossibleFurnatureLocations StartingRoomCells() {
+    PossibleFurnatureLocations l;
+    l.Left = {{1, 1}, {1, 2}};
+    l.Bot = {{1, 1}};
+    l.Top = {{1, 2}, {2, 2}};
+    l.Right = {{2, 2}};
+    return l;
+}
+
+TEST(Furnature, TheStartingCupboardIsNeverOverTheBed) {
+    // Entered from the tile below it, a cupboard over the bed could not be reached, and the
+    // opening waits for Mark to hide. Where the draws put it there, it changes places with the
+    // television.
+    struct Watched : StartingRoom {
+        Watched() : StartingRoom({0, 0}) {}
+        std::vector<Furnature> drawn;
+        void ArrangeFurnature(std::vector<Furnature>& pieces) override {
+            drawn = pieces;
+            StartingRoom::ArrangeFurnature(pieces);
+        }
+    };
+    auto at = [](const std::vector<Furnature>& f, const std::string& name) {
+        for (const Furnature& p : f)
+            if (p.prefabName == name) return p.location;
+        return Vec2{-1, -1};
+    };
+    int swapped = 0;
+    for (int seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random::InitState(seed);
+        Watched room;
+        const auto& f = room.GetRoomFurnature(StartingRoomCells());
+        ASSERT_EQ(f.size(), 3u);
+        ASSERT_EQ(room.drawn.size(), 3u);
+        for (std::size_t i = 0; i < f.size(); ++i)
+            EXPECT_EQ(f[i].prefabName, room.drawn[i].prefabName) << "the same pieces";
+
+        EXPECT_EQ(at(f, "StartingBed"), Vec2(1, 1));
+        EXPECT_EQ(at(f, "TopStartingCupboardFurnatureHideable"), Vec2(2, 2)) << "over Mark's tile";
+        EXPECT_EQ(at(f, "TopStandaloneTVFurnatureStartroom"), Vec2(1, 2));
+        swapped += at(room.drawn, "TopStartingCupboardFurnatureHideable") == Vec2(1, 2);
+    }
+    EXPECT_GT(swapped, 0) << "some seeds draw the cupboard over the bed";
+    EXPECT_LT(swapped, 40) << "and some beside it";
+}
+
 TEST(Furnature, EndingRoomFurnishesEveryCellForItsFirstList) {
     Random::InitState(1);
     EndingRoom room({0, 0});

@@ -326,8 +326,8 @@ TEST_F(Ending, TheClosingTextStartsTheStoryAgainOnTheSameFloors) {
     auto texts = Events("text");
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().fields["text"],
-              "\n\n\n\n\nThank you for playing\nVesperholt\n\nAll images and music\nused to "
-              "create this work\nwere licenced under\ncreative commons licences");
+              "\n\n\n\n\nThank you for playing\nVesperholt\n\nAll its pictures, sounds\nand "
+              "music were made\nfor this game by\nthe team behind it");
     world->RunSeconds(5.2);
     EXPECT_EQ(gm->level, 1) << "the count starts again";
     EXPECT_EQ(gm->GameSeed, seed);

@@ -71,61 +71,69 @@ constexpr const char* THROUGH_THE_SPLASH = R"(
     {"tapScreen": [640, 360]},
     {"until": {"event": "flag", "name": "doingSetup", "value": false}, "timeout": 10},)";
 
-// Seed "s1" puts the starting cupboard right above the tile beside the bed.
-// Disabled until the opening can be survived: hidden there, Mark stands on the stalker's
-// scripted path, and its first step of the cut-scene (one tile up from the door) is blocked by
-// him and kills him. Seeds that put the cupboard above the bed leave its front tile under the
-// bed, so there he cannot hide at all.
-TEST(StoryRuns, DISABLED_TheStoryOpensWithAStuckDoorThatGivesWayForTheStalker) {
+// Hidden in the cupboard, Mark stands on the tile in front of it, which the stalker's walk in
+// crosses. Seeds "s3" and "abc" draw the cupboard over the bed, where it is moved from.
+TEST(StoryRuns, TheStoryOpensWithAStuckDoorThatGivesWayForTheStalker) {
     NEEDS("StartingCupboardInteraction", "the furniture: hiding in the starting cupboard");
-    const Trace r = Play({"--seed", "s1"}, std::string("[") + THROUGH_THE_SPLASH + R"(
-        {"press": "Down"}, {"frames": 2}, {"release": "Down"},
-        {"until": {"event": "shown"}, "timeout": 3},
-        {"hold": "Down", "for": 1},
-        {"press": "Up"},
-        {"until": {"event": "hidden"}, "timeout": 3},
-        {"release": "Up"},
-        {"until": {"event": "flag", "name": "isStartingCutscene", "value": false}, "timeout": 15},
-        {"press": "Down"},
-        {"until": {"event": "shown"}, "timeout": 3},
-        {"until": {"event": "room", "element": [6, 5]}, "timeout": 5},
-        {"release": "Down"},
-        {"wait": 1}
-    ])");
-    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    for (const char* seed : {"s1", "s3", "s6", "abc"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        const Trace r = Play({"--seed", seed}, std::string("[") + THROUGH_THE_SPLASH + R"(
+            {"press": "Down"}, {"frames": 2}, {"release": "Down"},
+            {"until": {"event": "shown"}, "timeout": 3},
+            {"hold": "Down", "for": 1},
+            {"press": "Up"},
+            {"until": {"event": "hidden"}, "timeout": 3},
+            {"release": "Up"},
+            {"until": {"event": "flag", "name": "isStartingCutscene", "value": false},
+             "timeout": 15},
+            {"press": "Down"},
+            {"until": {"event": "shown"}, "timeout": 3},
+            {"until": {"event": "room", "element": [6, 5]}, "timeout": 5},
+            {"release": "Down"},
+            {"wait": 1}
+        ])");
+        ASSERT_EQ(r.code, 0) << r.err << r.out;
 
-    // He wakes with a key once the eyes are open, and the clock starts.
-    const double open = r.When(Flag("doingSetup", false));
-    const double woke = r.When({{"event", "story"}, {"what", "woke"}});
-    EXPECT_GT(woke, open);
-    EXPECT_NEAR(r.When(Flag("isCounting", true)), woke, 0.001);
-    const double up = r.When({{"event", "shown"}});
-    EXPECT_GT(up, woke) << "the wake-up shows him";
+        // He wakes with a key once the eyes are open, and the clock starts.
+        const double open = r.When(Flag("doingSetup", false));
+        const double woke = r.When({{"event", "story"}, {"what", "woke"}});
+        EXPECT_GT(woke, open);
+        EXPECT_NEAR(r.When(Flag("isCounting", true)), woke, 0.001);
+        const double up = r.When({{"event", "shown"}});
+        EXPECT_GT(up, woke) << "the wake-up shows him";
 
-    // The door holds: walking into it rattles it.
-    const double rattle = r.When({{"event", "sound"}, {"source", "sfx"}}, up);
-    ASSERT_GT(rattle, up);
-    const std::string clip = r.Find({{"event", "sound"}, {"source", "sfx"}}, up)->at("clip");
-    EXPECT_TRUE(clip == "door_heavy_stuck" || clip == "door_locked1") << clip;
+        // The door holds: walking into it rattles it.
+        const double rattle = r.When({{"event", "sound"}, {"source", "sfx"}}, up);
+        ASSERT_GT(rattle, up);
+        const std::string clip = r.Find({{"event", "sound"}, {"source", "sfx"}}, up)->at("clip");
+        EXPECT_TRUE(clip == "door_heavy_stuck" || clip == "door_locked1") << clip;
 
-    // He hides in the cupboard: the cut-scene begins, and 3 s later the door gives way.
-    const double hidden = r.When({{"event", "hidden"}});
-    ASSERT_GT(hidden, rattle);
-    const double cutscene = r.When(Flag("isStartingCutscene", true));
-    EXPECT_NEAR(cutscene, hidden, 0.1);
-    const double door = r.When({{"event", "door"}, {"name", "StartingDoor"}});
-    EXPECT_NEAR(door, cutscene + 3, 0.05);
-    EXPECT_NEAR(r.When(Flag("isDoorStuck", false)), door, 0.02);
-    EXPECT_GT(r.When({{"event", "step"}, {"who", "Adam_Searching"}}, cutscene), cutscene)
-        << "the stalker comes in";
+        // He hides in the cupboard: the cut-scene begins, and 3 s later the door gives way.
+        const double hidden = r.When({{"event", "hidden"}});
+        ASSERT_GT(hidden, rattle);
+        const double cutscene = r.When(Flag("isStartingCutscene", true));
+        EXPECT_NEAR(cutscene, hidden, 0.1);
+        const double door = r.When({{"event", "door"}, {"name", "StartingDoor"}});
+        EXPECT_NEAR(door, cutscene + 3, 0.05);
+        EXPECT_NEAR(r.When(Flag("isDoorStuck", false)), door, 0.02);
 
-    // Out of the cupboard once it is over, and down through the door into the hallway.
-    const double over = r.When(Flag("isStartingCutscene", false), cutscene);
-    const double out = r.When({{"event", "shown"}}, over);
-    EXPECT_GT(out, over) << "no way out of the cupboard while the cut-scene plays";
-    const Json* hallway = r.Find({{"event", "room"}, {"element", {6, 5}}}, out);
-    ASSERT_NE(hallway, nullptr);
-    EXPECT_EQ((*hallway)["door"], "B");
+        // The stalker comes in through the door and walks past the cupboard, not into him.
+        const std::vector<Json> steps = r.All({{"event", "step"}, {"who", "Adam_Searching"}});
+        ASSERT_GE(steps.size(), 2u) << r.out;
+        EXPECT_EQ(steps[0]["to"], Json::parse("[14, 17]"));
+        EXPECT_EQ(steps[1]["to"], Json::parse("[15, 17]"));
+        EXPECT_EQ(r.Find({{"event", "damage"}}), nullptr) << r.out;
+        EXPECT_EQ(r.Find({{"event", "game_over"}}), nullptr);
+
+        // Out of the cupboard once it is over, and down through the door into the hallway.
+        const double over = r.When(Flag("isStartingCutscene", false), cutscene);
+        const double out = r.When({{"event", "shown"}}, over);
+        EXPECT_GT(out, over) << "no way out of the cupboard while the cut-scene plays";
+        const Json* hallway = r.Find({{"event", "room"}, {"element", {6, 5}}}, out);
+        ASSERT_NE(hallway, nullptr);
+        EXPECT_EQ((*hallway)["door"], "B");
+        EXPECT_EQ(r.events.back()["hp"], 1);
+    }
 }
 
 TEST(StoryRuns, TheFreeRunOpensWithTheStalkerBehindTheTopDoorAndThenTheClockRuns) {
