@@ -64,7 +64,8 @@ SdlWindow::~SdlWindow() {
     Close();
 }
 
-bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
+bool SdlWindow::Start(std::string* error) {
+    if (started_) return true;
     // A touch is a touch: no mouse clicks made up from it, and no touches made up from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -75,7 +76,13 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
         return false;
     }
     started_ = true;
+    return true;
+}
+
+bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
+    if (!Start(error)) return false;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     // Opened where it fits from the start: a window moved after it is shown is not always
     // moved (an X server with no window manager keeps it where it was, partly off a display
     // turned upright). KeepOnScreen still checks what the system made of it.
@@ -116,7 +123,9 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
         Log(std::string("Renderer: ") + info.name + (vsync_ ? ", vsync" : ", no vsync"));
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (options.fullscreen) SetFullscreen(true);
+    // A hidden window goes fullscreen as it is shown: not every display server takes it before.
+    if (options.fullscreen && options.hidden) fullscreenOnShow_ = true;
+    if (options.fullscreen && !options.hidden) SetFullscreen(true);
     OpenControllers();
     return true;
 }
@@ -154,6 +163,13 @@ void SdlWindow::Close() {
     window_ = nullptr;
     if (started_) SDL_Quit();
     started_ = false;
+}
+
+void SdlWindow::Show() {
+    if (!window_) return;
+    SDL_ShowWindow(window_);
+    if (fullscreenOnShow_) SetFullscreen(true);
+    fullscreenOnShow_ = false;
 }
 
 void SdlWindow::Hide() {
