@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "app/SaveLoop.h"
 #include "app/StartScene.h"
 #include "app/WindowSettings.h"
+#include "engine/DataError.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -52,15 +54,19 @@ void SeedFromClock() {
     engine::Random::InitState(static_cast<std::int32_t>(mixed ^ (mixed >> 32)));
 }
 
-// Sound through OpenAL for the worlds made while this is alive; without a device the game plays
-// silent on the null backend.
-struct AudioDevice {
-    AudioDevice() {
-        engine::AudioSystem::SetBackendFactory([]() -> std::unique_ptr<engine::AudioBackend> {
-            std::string why;
-            auto device = engine::OpenAlAudioBackend::Open(&why);
+// Sound through OpenAL for the worlds made after Use() while this is alive; without a device the
+// game plays silent on the null backend. The first device is opened when this is made, so it can
+// be opened before other threads start; the game's world takes it.
+class AudioDevice {
+public:
+    AudioDevice() : first_(engine::OpenAlAudioBackend::Open(&why_)) {}
+    void Use() {
+        engine::AudioSystem::SetBackendFactory([this]() -> std::unique_ptr<engine::AudioBackend> {
+            std::unique_ptr<engine::OpenAlAudioBackend> device = std::move(first_);
+            if (!device && !tried_) device = engine::OpenAlAudioBackend::Open(&why_);
+            tried_ = false;  // a later world opens a device of its own
             if (!device) {
-                engine::Log("Audio: " + why + "; playing without sound");
+                engine::Log("Audio: " + why_ + "; playing without sound");
                 return nullptr;
             }
             engine::Log("Audio: " + device->DeviceName());
@@ -68,6 +74,53 @@ struct AudioDevice {
         });
     }
     ~AudioDevice() { engine::AudioSystem::SetBackendFactory(nullptr); }
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+private:
+    std::string why_;
+    std::unique_ptr<engine::OpenAlAudioBackend> first_;
+    bool tried_ = true;  // the first world takes what opening first_ gave, device or not
+};
+
+// The game's data, loaded and checked on a helper thread: it is all the game's own work of the
+// launch, and it needs nothing of the window, the renderer or the sound device, whose opening
+// is mostly the system's (drivers loaded, the display server asked) and runs meanwhile.
+class DataLoad {
+public:
+    DataLoad()
+        : thread_([this] {
+              try {
+                  assets_.Load(engine::Assets::DefaultRoot());
+                  RequireGameScene(assets_);
+              } catch (const engine::DataError& e) {
+                  error_ = e.what();
+              } catch (...) {
+                  unexpected_ = std::current_exception();
+              }
+          }) {}
+    ~DataLoad() {
+        if (thread_.joinable()) thread_.join();
+    }
+    DataLoad(const DataLoad&) = delete;
+    DataLoad& operator=(const DataLoad&) = delete;
+
+    // Waits for the load; the data, or null with `error` saying what is wrong with it.
+    const engine::Assets* Wait(std::string* error) {
+        if (thread_.joinable()) thread_.join();
+        if (unexpected_) std::rethrow_exception(unexpected_);
+        if (!error_.empty()) {
+            *error = error_;
+            return nullptr;
+        }
+        return &assets_;
+    }
+
+private:
+    engine::Assets assets_;
+    std::string error_;
+    std::exception_ptr unexpected_;
+    std::thread thread_;  // last: starts once the rest is made
 };
 
 void ApplyVolumes(engine::World& world, const platform::SettingsValues& v) {
@@ -79,17 +132,8 @@ void ApplyVolumes(engine::World& world, const platform::SettingsValues& v) {
 
 }  // namespace
 
-int RunGame(const Options& options, const engine::Assets& assets) {
+int RunGame(const Options& options) {
     std::string error;
-    // Overrides are checked on a world of their own first, so a bad --set stops the launch with
-    // its one line before any window opens.
-    {
-        engine::World check(assets);
-        if (!ApplyFieldOverrides(check, options, &error)) {
-            std::fprintf(stderr, "vesperholt: %s\n", error.c_str());
-            return 2;
-        }
-    }
     const std::string folder = PrefFolder();
     LogFile logFile;
     logFile.Open(folder);
@@ -100,18 +144,43 @@ int RunGame(const Options& options, const engine::Assets& assets) {
         [folder] { return std::make_shared<platform::services::LocalServicesClient>(folder); });
     const platform::SettingsValues& saved = settings.Values();
 
+    // SDL and the sound device start first, with no other thread running: either may start a
+    // helper process (the session bus, a sound server), and a child forked while another thread
+    // holds a lock can hang before it runs that helper. The data then loads on a thread of its
+    // own while the window and the renderer open (unseen until the first frame).
     engine::SdlWindow window;
+    const bool sdlStarted = window.Start(&error);
+    std::optional<AudioDevice> audioDevice;
+    if (sdlStarted) audioDevice.emplace();
+    DataLoad data;
     engine::WindowOptions windowOptions;
     windowOptions.width = saved.windowWidth;
     windowOptions.height = saved.windowHeight;
     windowOptions.fullscreen = options.fullscreen.value_or(saved.fullscreen);
-    if (!window.Open(windowOptions, &error)) {
+    windowOptions.hidden = true;
+    const bool windowOpen = sdlStarted && window.Open(windowOptions, &error);
+    std::string dataError;
+    const engine::Assets* loaded = data.Wait(&dataError);
+    if (!loaded) {
+        std::fprintf(stderr, "vesperholt: %s\n", dataError.c_str());
+        return 1;
+    }
+    const engine::Assets& assets = *loaded;
+    if (!windowOpen) {
         engine::Log("vesperholt: " + error);
         return 1;
     }
-
+    // Overrides are checked on a world of their own first, so a bad --set stops the launch with
+    // its one line before the window shows (it shows for the first frame).
+    {
+        engine::World check(assets);
+        if (!ApplyFieldOverrides(check, options, &error)) {
+            std::fprintf(stderr, "vesperholt: %s\n", error.c_str());
+            return 2;
+        }
+    }
     SeedFromClock();
-    AudioDevice audioDevice;
+    audioDevice->Use();
     engine::World world(assets);
     // Every clip is made on a helper thread while the first scene starts, so the first time a
     // sound plays it does not wait for its synthesis. Without a sound device nothing would ever
@@ -120,7 +189,7 @@ int RunGame(const Options& options, const engine::Assets& assets) {
     const auto* sounds = assets.Library<engine::SoundLibrary>();
     const auto* audio = world.GetSystem<engine::AudioSystem>();
     if (sounds && audio && audio->Backend().TakesSamples())
-        synth = std::jthread([sounds] { sounds->SynthesizeAll(); });
+        synth = std::jthread([sounds] { sounds->MakeAllPcm16(); });
     // The longest runs are kept in the user's data folder, beside the settings.
     world.AddSystem<platform::PrefStoreService>(folder);
     if (!ApplyFieldOverrides(world, options, &error)) {
@@ -147,6 +216,7 @@ int RunGame(const Options& options, const engine::Assets& assets) {
         return static_cast<double>(ticks) / static_cast<double>(frequency);
     };
 
+    window.Show();
     window.Pump(world);  // the screen size and anything already queued
     world.LoadSceneNow(FirstScene(assets));
     std::optional<SaveLoop> saveLoop;

@@ -8,8 +8,10 @@
 
 namespace app {
 
-// Returns the process's exit code: 0 after a normal quit, 1 when the window, the renderer or the
-// font cannot be had, 2 when an option does not fit the data (--set).
-int RunGame(const Options& options, const engine::Assets& assets);
+// Loads and checks the data under Assets::DefaultRoot() while the window and the renderer open
+// (unseen until the data is good), then plays. Returns the process's exit code: 0 after a normal
+// quit, 1 when the data is bad or the window, the renderer or the font cannot be had, 2 when an
+// option does not fit the data (--set).
+int RunGame(const Options& options);
 
 }  // namespace app

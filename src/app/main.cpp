@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/CommandLine.h"
 #include "app/FloorTool.h"
@@ -15,6 +18,13 @@
 #include "platform/AtomicFile.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Large buffers (a clip's samples while it is made, a texture's pixels on their way to the
+    // renderer) get mappings of their own, given back to the system when freed. glibc would
+    // otherwise raise this threshold after the first such buffer is freed and put the next ones
+    // among small objects, where their pages stay resident long after.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     platform::IgnoreFileSizeLimitSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParsedCommandLine parsed = app::ParseCommandLine(args);
@@ -33,6 +43,9 @@ int main(int argc, char** argv) {
     if (options.soakTool) return app::RunSoak(options.toolArgs);
 
     game::RegisterGameComponents();
+    // The game itself loads its data beside opening the window (RunGame); the check loads it
+    // here, with no window at all.
+    if (!options.checkData) return app::RunGame(options);
     engine::Assets assets;
     try {
         assets.Load(engine::Assets::DefaultRoot());
@@ -41,9 +54,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vesperholt: %s\n", e.what());
         return 1;
     }
-    if (options.checkData) {
-        std::puts("data ok");
-        return 0;
-    }
-    return app::RunGame(options, assets);
+    std::puts("data ok");
+    return 0;
 }

@@ -68,6 +68,13 @@ Vec2 BoardManager::FirstRoomStart() {
             static_cast<float>(MAX_FLOOR_SIZE_Y / 2) - MAX_ROOM_SIZE.y * 0.5f};
 }
 
+Vec3 BoardManager::FreeGameStalkerPosition(Vec2 start, Vec2 entry) const {
+    const Vec3 place{entry.x - 2, entry.y + 1, 0};
+    const Vec2 door = GetDoorPosition(start, "TopDoor");
+    if (door.x < 0 || door.y != place.y) return place;
+    return {door.x, place.y, 0};
+}
+
 // ---------------------------------------------------------------- grids and seeds
 
 void BoardManager::InitialiseList() {
@@ -218,7 +225,7 @@ void BoardManager::SetupScene(int /*level*/) {
     engine::World& world = GetWorld();
     if (freeGame) {
         world.Instantiate(std::string(PREFABS_PATH) + "Mark", Vec3{entry.x - 2, entry.y, 0});
-        AddGlobalGhost(GHOST_FOLLOWER_PREFAB, Vec3{entry.x - 2, entry.y + 1, 0});
+        AddGlobalGhost(GHOST_FOLLOWER_PREFAB, FreeGameStalkerPosition(start, entry));
         hasGhostFollower = true;
         // The free game's opening cinematic shows the stalker when it is ready.
         if (ghostFollower)

@@ -229,6 +229,11 @@ private:
     bool rebuildingStartingRoom_ = false;
     // The first room's start, (12, 16): the middle of the floor less half a cell.
     static engine::Vec2 FirstRoomStart();
+    // Where the free game's stalker waits for its entrance: behind the starting hallway's top
+    // door, two tiles left of the middle when the door was drawn there (one floor in four),
+    // else in the same row behind the door wherever it was drawn. Anywhere else in that row is
+    // inside the wall, where every step it tries (its entrance's too) meets the wall it stands in.
+    engine::Vec3 FreeGameStalkerPosition(engine::Vec2 start, engine::Vec2 entry) const;
 };
 
 }  // namespace game

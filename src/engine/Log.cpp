@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include "engine/Trace.h"
 
@@ -19,9 +20,16 @@ bool& Echo() {
     static bool echo = true;
     return echo;
 }
+// The game's data loads on a helper thread while the window opens, so a line may come from
+// either; each is written whole.
+std::recursive_mutex& Writing() {
+    static std::recursive_mutex writing;
+    return writing;
+}
 }  // namespace
 
 void Log(std::string_view line) {
+    std::lock_guard<std::recursive_mutex> lock(Writing());
     for (auto* c : Captures()) c->emplace_back(line);
     if (Sink()) {
         Sink()(line);
@@ -36,9 +44,11 @@ void LogFailure(std::string_view line) {
 }
 
 LogCapture::LogCapture() {
+    std::lock_guard<std::recursive_mutex> lock(Writing());
     Captures().push_back(&lines_);
 }
 LogCapture::~LogCapture() {
+    std::lock_guard<std::recursive_mutex> lock(Writing());
     auto& c = Captures();
     c.erase(std::remove(c.begin(), c.end(), &lines_), c.end());
 }
@@ -49,9 +59,11 @@ bool LogCapture::Contains(std::string_view text) const {
 }
 
 void SetLogSink(std::function<void(std::string_view)> sink) {
+    std::lock_guard<std::recursive_mutex> lock(Writing());
     Sink() = std::move(sink);
 }
 void SetLogEcho(bool echo) {
+    std::lock_guard<std::recursive_mutex> lock(Writing());
     Echo() = echo;
 }
 

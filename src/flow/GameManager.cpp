@@ -9,6 +9,7 @@
 #include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/FloorBuilder.h"
 #include "flow/GPGDemo.h"
 #include "flow/PauseScreen.h"
@@ -287,8 +288,11 @@ Routine GameManager::FadeWarningSpash() {
     warningSplashIsFading = true;
     Ref<GameObject> title = GetWorld().Find("WarningSplash/WarningTitle");
     Ref<GameObject> text = GetWorld().Find("WarningSplash/WarningText");
+    // The warning's "Tap or press any key" goes with its words, not with the backdrop after.
+    Ref<GameObject> hint = GetWorld().Find("WarningSplash/WarningHint");
     FadeText(title.Get(), 0, 0.5f);
     FadeText(text.Get(), 0, 0.5f);
+    FadeText(hint.Get(), 0, 0.5f);
     co_await engine::WaitUntil([&text] { return !text || TextAlpha(text.Get()) <= 0; });
     SetImageAlpha(warningSplash.Get(), 1);
     FadeImage(warningSplash.Get(), 0, 0.5f);
@@ -298,23 +302,40 @@ Routine GameManager::FadeWarningSpash() {
     warningSplashIsFading = false;
 }
 
+namespace {
+// A lid on the screen is laid out by its RectTransform, so that is the scale the eye sees
+// shrink; an object without one is scaled as an object.
+Vec3 LidScale(const GameObject& lid) {
+    const auto* rect = lid.GetComponent<engine::RectTransform>();
+    return rect ? rect->scale : lid.LocalScale();
+}
+void SetLidScale(GameObject& lid, Vec3 s) {
+    if (auto* rect = lid.GetComponent<engine::RectTransform>()) {
+        rect->scale = s;
+        return;
+    }
+    lid.SetLocalScale(s);
+}
+}  // namespace
+
 Routine GameManager::OpenLid(const char* name) {
     Ref<GameObject>& cache = std::string_view(name) == "TopLid" ? topLid : botLid;
     if (!cache) cache = GetWorld().Find(name);
     Ref<GameObject> lid = cache;
     if (lid) {
-        Vec3 s = lid->LocalScale();
+        Vec3 s = LidScale(*lid);
         const Vec3 target{s.x, 1, s.z};
         FadeImage(lid.Get(), 0, 5);
-        while (lid && !(lid->LocalScale() == target)) {
-            Vec3 cur = lid->LocalScale();
+        while (lid && !(LidScale(*lid) == target)) {
+            Vec3 cur = LidScale(*lid);
             Vec3 next = engine::MoveTowards(cur, target, 10 * GetWorld().time.deltaTime);
             next.z = cur.z;
-            lid->SetLocalScale(next);
+            SetLidScale(*lid, next);
             if ((next - target).SqrLength() < 0.05f) break;
             co_await engine::NextFrame();
         }
     }
+    if (doingSetup) Log("GameManager: the eyes are open");
     doingSetup = false;
 }
 

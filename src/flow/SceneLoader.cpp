@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -52,6 +53,7 @@ void SceneLoader::Update() {
     // the text would change twice a frame for nothing.
     if (operation->progress == 0.9f) {
         if (Loading) Loading->SetText("Tap or press any key");
+        if (!hasLoaded) engine::Log("SceneLoader: the house is loaded and waits for a tap");
         hasLoaded = true;
     } else if (Loading) {
         float p = std::clamp(operation->progress / 0.9f, 0.0f, 1.0f);

@@ -114,6 +114,20 @@ void Adam_Searching::OnDestroy() {
 
 void Adam_Searching::MarkChangeRoom(Vec2) {
     hasMarkChangedRoom = true;
+    // Left behind in a room no longer shown, it would stand in the dark beside the one he has
+    // entered. It goes unseen there, as after a jump, until a shown floor shows it again.
+    if (!StandsInShownRoom())
+        if (auto* sprite = Sprite()) sprite->color.a = 0;
+}
+
+bool Adam_Searching::StandsInShownRoom() const {
+    GameManager* gm = GameManager::instance;
+    const auto* board = gm ? gm->gameObject().GetComponent<BoardManager>() : nullptr;
+    if (!board) return true;  // no floor to leave it behind in
+    const Vec2 from = board->current_screen_start, to = board->current_screen_end;
+    const Vec2 at = BodyPosition();
+    const float x = std::round(at.x), y = std::round(at.y);
+    return x >= from.x && x <= to.x && y >= from.y && y <= to.y;
 }
 
 void Adam_Searching::Update() {

@@ -146,6 +146,8 @@ private:
     void SetChasing(bool on);
     void SetPushing(bool on);
     void EndSearch();
+    // On the tiles of the room on show (current_screen_start to current_screen_end).
+    bool StandsInShownRoom() const;
     void KillPrey(engine::GameObject& ghost);
     void PlayKill();
     void ShowBody(bool shown);

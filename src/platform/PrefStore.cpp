@@ -56,6 +56,9 @@ void InitSodium() {
 
 }  // namespace
 
+KeyLimits KeyLimits::Phone() {
+    return {3, std::size_t{12} * 1024 * 1024};
+}
 KeyLimits KeyLimits::Interactive() {
     return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
 }
@@ -141,6 +144,9 @@ void PrefStore::Open(const std::string& password) {
             values_ = std::move(*values);
             lastGood_ = std::move(*bytes);
             if (path == BackupPath()) engine::Log("PrefStore: using the backup " + path);
+            // A file sealed under other limits (an older build's) is opened with them, and
+            // sealed from the next save on under this store's, so its cost is paid only once.
+            if (!(key_->limits == limits_)) Rekey(password);
             return;
         }
         SetAside(path, why);
@@ -156,6 +162,15 @@ void PrefStore::Open(const std::string& password) {
     } else {
         key_->passwordId = id;
     }
+}
+
+void PrefStore::Rekey(const std::string& password) {
+    auto key = std::make_unique<Key>();
+    key->limits = limits_;
+    randombytes_buf(key->salt.data(), key->salt.size());
+    if (!key->Derive(password)) return;  // the old key still seals
+    key->passwordId = key_->passwordId;
+    key_ = std::move(key);
 }
 
 std::optional<std::map<std::string, std::string>> PrefStore::Unseal(const std::string& bytes,

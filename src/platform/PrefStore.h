@@ -24,13 +24,17 @@
 
 namespace platform {
 
-// How hard the key derivation works. The defaults are libsodium's "interactive" limits, a
-// fraction of a second and 64 MiB on a phone, paid once per launch; tests pass the minimum.
+// How hard the key derivation works. The default, Phone(), is three passes over 12 MiB (one of
+// the Argon2id settings OWASP recommends): a few tens of milliseconds paid when the free run
+// first reads its records. libsodium's "interactive" limits ask for 64 MiB at once, more than
+// the whole game needs otherwise. Tests pass the minimum.
 struct KeyLimits {
     std::uint64_t opsLimit;
     std::size_t memLimit;  // bytes
+    static KeyLimits Phone();
     static KeyLimits Interactive();
     static KeyLimits Minimum();
+    bool operator==(const KeyLimits&) const = default;
 };
 
 class PrefStore {
@@ -39,7 +43,7 @@ public:
 
     // `folder` is the user's data folder; an empty folder keeps the values in memory only
     // (headless tools and tests), so nothing is written.
-    explicit PrefStore(std::string folder, KeyLimits limits = KeyLimits::Interactive());
+    explicit PrefStore(std::string folder, KeyLimits limits = KeyLimits::Phone());
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
@@ -64,6 +68,8 @@ private:
                                                              const std::string& password,
                                                              std::string& why);
     void SetAside(const std::string& path, const std::string& why);
+    // Derives a new key under this store's limits, with a new salt, for the saves to come.
+    void Rekey(const std::string& password);
 
     std::string folder_;
     KeyLimits limits_;
@@ -77,7 +83,7 @@ private:
 // A world without one (tools, most tests) gets an in-memory store from whoever needs it.
 class PrefStoreService : public engine::System {
 public:
-    explicit PrefStoreService(std::string folder, KeyLimits limits = KeyLimits::Interactive())
+    explicit PrefStoreService(std::string folder, KeyLimits limits = KeyLimits::Phone())
         : store(std::move(folder), limits) {}
     PrefStore store;
 };

@@ -4,9 +4,11 @@
 
 #include "board/BoardFixture.h"
 #include "engine/Random.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "flow/GameManager.h"
+#include "ghosts/Adam_Searching.h"
 
 using namespace game;
 using board_test::BareBoard;
@@ -162,7 +164,7 @@ TEST(FloorStart, FreeGameStartsInTheStartingHallwayBesideTwoUnbuiltCells) {
     EXPECT_EQ(f.PlayerPosition(), (Vec2{13, 17}));
     ASSERT_TRUE(b.ghostFollower);
     EXPECT_TRUE(b.hasGhostFollower);
-    EXPECT_EQ(b.ghostFollower->Position().XY(), (Vec2{13, 18}));
+    EXPECT_EQ(b.ghostFollower->Position().XY(), (Vec2{16, 18})) << "behind the top door";
     EXPECT_FALSE(b.ghostFollower->GetComponent<engine::SpriteRenderer>()->Enabled())
         << "the stalker stays unseen until the opening cinematic";
     // The start step keeps later floors of the free game without haunted rooms.
@@ -170,6 +172,36 @@ TEST(FloorStart, FreeGameStartsInTheStartingHallwayBesideTwoUnbuiltCells) {
     f.world->StepFrames(1);
     EXPECT_FALSE(b.enableBathroomGhost);
     EXPECT_FALSE(b.enableBedroomGhost);
+}
+
+// The free game's stalker waits behind the starting hallway's top door wherever the floor drew
+// it, so that its entrance's first step, one tile down into the hallway, is free. Anywhere else
+// in that row it would stand inside the wall, and every step it tried would meet the wall it
+// stands in.
+TEST(FloorStart, TheFreeGamesStalkerWaitsBehindTheTopDoorFreeToStepIntoTheHallway) {
+    struct Case {
+        const char* seed;
+        int doorX;
+    };
+    for (const Case& c : {Case{"f", 13}, Case{"b", 14}, Case{"h", 15}, Case{"abc", 16}}) {
+        SCOPED_TRACE(c.seed);
+        FloorWorld f({std::string("GameManager.GameSeed=\"") + c.seed + "\"",
+                      "GameManager.isFreeGame=true"});
+        ASSERT_EQ(f.Layer0(c.doorX, 18), "TopDoorStartingHallway");
+        ASSERT_TRUE(f.board->ghostFollower);
+        const Vec2 door{static_cast<float>(c.doorX), 18};
+        EXPECT_EQ(f.board->ghostFollower->Position().XY(), door);
+        // Mark is where the entrance finds him, on the right door.
+        engine::GameObject* mark = f.world->FindWithTag("Player");
+        ASSERT_NE(mark, nullptr);
+        mark->SetPosition({17, 17, 0});
+        if (auto* body = mark->GetComponent<engine::Rigidbody2D>()) body->SetPosition({17, 17});
+        f.world->StepFrames(1);
+        auto* adam = f.board->ghostFollower->GetComponent<Adam_Searching>();
+        ASSERT_NE(adam, nullptr);
+        engine::GameObject* hit = nullptr;
+        EXPECT_TRUE(adam->Move(0, -1, hit)) << "stopped by " << (hit ? hit->name : "nothing");
+    }
 }
 
 // Everything a floor start writes, as one comparable value.

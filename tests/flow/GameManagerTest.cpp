@@ -9,6 +9,8 @@
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTree.h"
 #include "flow/GameManager.h"
 #include "ghosts/Enemy.h"
 #include "support/GameAssets.h"
@@ -238,16 +240,41 @@ TEST_F(Controller, SplashTapsFadeTheWarningThenOpenTheEyes) {
 
     gm->HideSplashScreen();
     EXPECT_EQ(world->Find("SplashScreen"), nullptr);
+}
+
+// Waking: the two lids start shut over each other and part, top up and bottom down, every frame
+// until they are open; then the setup is over.
+TEST_F(Controller, TheEyelidsPartOverTheWakeUp) {
+    GameManager* gm = LoadFloor();
+    world->StepFrames(1);
+    gm->HideSplashScreen();  // the warning
+    world->RunSeconds(1.2);
+    gm->HideSplashScreen();  // the title: the eyes open
     GameObject* top = world->Find("TopLid");
+    GameObject* bottom = world->Find("BottomLid");
     ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    const float h = static_cast<float>(world->screen.height);
+    // The gap between the lids' edges in pixels: below 0 while they overlap.
+    auto gap = [&] { return UiScreenRect(*top)->min.y - UiScreenRect(*bottom)->max.y; };
+    ASSERT_TRUE(UiScreenRect(*top) && UiScreenRect(*bottom));
+    EXPECT_LT(gap(), 0) << "the eyes start shut";
+    EXPECT_NEAR(UiScreenRect(*top)->max.y, h, 0.5f) << "the top lid hangs from the top";
+    EXPECT_NEAR(UiScreenRect(*bottom)->min.y, 0, 0.5f) << "the bottom one rises from the bottom";
     int frames = 0;
+    float last = gap();
     while (gm->doingSetup && frames < 600) {
         world->StepFrames(1);
         ++frames;
+        const float now = gap();
+        EXPECT_GT(now, last) << "frame " << frames << ": the lids part every frame";
+        last = now;
     }
     EXPECT_FALSE(gm->doingSetup) << "open eyes end the setup";
-    EXPECT_LT(frames, 10) << "the lids open at 10 units of scale a second";
-    EXPECT_NEAR(top->LocalScale().y, 1, 0.25);
+    EXPECT_GT(frames, 15) << "the parting is seen, not a jump";
+    EXPECT_LT(frames, 60) << "the lids open at 10 units of scale a second";
+    EXPECT_GT(last, 0.6f * h) << "open, they leave most of the screen to the room";
+    EXPECT_NEAR(top->GetComponent<RectTransform>()->scale.y, 1, 0.25);
 }
 
 TEST_F(Controller, LaterLevelsShowTheFloorCardForTheDelay) {

@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "actors/Player.h"
+#include "effects/GlitchingText.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/GameManager.h"
 #include "flow/SceneLoader.h"
@@ -136,6 +138,11 @@ TEST_F(FloorSplash, EveryTextOfTheTitleLiesOnTheScreenAndNoneOverlapsAnother) {
             }
             world->screen = {w, h};
             ToTheFloor();
+            // A glitch may throw a title over its neighbours for a moment, by design; the layout
+            // is what is checked here, so the glitches are stilled (which puts each text back).
+            for (GameObject* o : world->AllObjects())
+                for (auto* g : o->GetComponents<game::GlitchingText>()) g->SetEnabled(false);
+            world->StepFrames(1);
             std::vector<std::string> seen;
             std::vector<std::pair<std::string, Rect>> title;
             for (const DrawItem& item : RenderSystem::Of(*world)->LastFrame()) {
@@ -148,7 +155,7 @@ TEST_F(FloorSplash, EveryTextOfTheTitleLiesOnTheScreenAndNoneOverlapsAnother) {
                 EXPECT_GE(r.min.y, -slack) << item.object << " at " << where;
                 EXPECT_LE(r.max.x, w + slack) << item.object << " at " << where;
                 EXPECT_LE(r.max.y, h + slack) << item.object << " at " << where;
-                if (item.object != "WarningTitle" && item.object != "WarningText")
+                if (item.object.rfind("Warning", 0) != 0)  // the warning lies over the title
                     title.emplace_back(item.object, r);
             }
             EXPECT_NE(std::find(seen.begin(), seen.end(), "Seed"), seen.end()) << where;
@@ -163,6 +170,50 @@ TEST_F(FloorSplash, EveryTextOfTheTitleLiesOnTheScreenAndNoneOverlapsAnother) {
                         << title[i].first << " and " << title[j].first << " at " << where;
             TearDown();
         }
+}
+
+// The start screen's warning and the floor's are one voice: title, words and the line that says
+// how to go on are set alike and in the same place (both canvases scale alike).
+TEST_F(FloorSplash, TheTwoWarningsAreSetAlike) {
+    struct Look {
+        std::string font, text;
+        int size = 0;
+        Color color;
+        Vec2 anchorMin, anchorMax, sizeDelta;
+    };
+    auto look = [&](const char* path) {
+        Look l;
+        GameObject* o = world->Find(path);
+        if (!o) return l;
+        const auto* t = o->GetComponent<Text>();
+        const auto* r = o->GetComponent<RectTransform>();
+        l = {t->font, t->text, t->fontSize, t->color, r->anchorMin, r->anchorMax, r->sizeDelta};
+        return l;
+    };
+    const std::pair<const char*, const char*> parts[] = {
+        {"WarningSplash/WarningTitle", "WarningSplash/WarningTitle"},
+        {"WarningSplash/WarningText", "WarningSplash/WarningText"},
+        {"WarningSplash/Loading", "WarningSplash/WarningHint"}};
+    world->StepFrames(1);
+    std::vector<Look> start;
+    for (auto [onStart, onFloor] : parts) start.push_back(look(onStart));
+    ToTheFloor();
+    for (std::size_t i = 0; i < std::size(parts); ++i) {
+        const Look floor = look(parts[i].second);
+        const char* what = parts[i].second;
+        ASSERT_FALSE(floor.font.empty()) << what;
+        EXPECT_EQ(floor.font, start[i].font) << what;
+        EXPECT_EQ(floor.size, start[i].size) << what;
+        EXPECT_EQ(floor.color, start[i].color) << what;
+        EXPECT_EQ(floor.anchorMin, start[i].anchorMin) << what;
+        EXPECT_EQ(floor.anchorMax, start[i].anchorMax) << what;
+        EXPECT_EQ(floor.sizeDelta, start[i].sizeDelta) << what;
+    }
+    // Each says its own thing: the start screen of flashing light and loud sounds, the floor of
+    // headphones and the dark.
+    EXPECT_NE(start[1].text.find("flashing"), std::string::npos);
+    EXPECT_NE(look("WarningSplash/WarningText").text.find("headphones"), std::string::npos);
+    EXPECT_EQ(look("WarningSplash/WarningHint").text, "Tap or press any key");
 }
 
 TEST_F(FloorSplash, KeysAndClicksThatPassTheWarningAndTitleNeverReachMark) {

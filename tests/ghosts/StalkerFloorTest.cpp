@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "ghosts/StalkerKit.h"
+#include "story/StartingBed.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -15,14 +16,52 @@ using stalker_kit::StalkerScene;
 
 namespace {
 
-// Story floor of seed "abc": the starting bedroom (12, 16) to (15, 19), Mark on (14, 17) and the
-// stalker on its bottom door (14, 16); below that door the hallway (12, 8) to (17, 10), whose
-// top door (14, 10) is where he arrives, with the floor (13, 9) to (16, 9).
+// The second story floor of seed "abc": the starting bedroom (12, 16) to (15, 19), the bed on
+// (13, 17) with Mark beside it on (14, 17), and the stalker on the bedroom's bottom door (14, 16);
+// below that door the hallway (12, 8) to (17, 10), whose top door (14, 10) is where he arrives,
+// with the floor (13, 9) to (16, 9).
 const std::vector<std::string> STORY{"GameManager.GameSeed=\"abc\""};
 
 class StalkerFloor : public StalkerScene {
 protected:
-    void SetUp() override { Load(STORY); }
+    // The first floor is the opening's: its door holds Mark until the stalker's cut-scene has
+    // opened it. A later floor is where he can walk out as these tests need, so the fixture goes
+    // there as the game does: the stuck door gave way (the call the door itself makes, which
+    // leaves the door passable for the rest of the story), the scene loads again as a fall
+    // through the floor's exit loads it, the floor card and the eyes run their course, and a key
+    // wakes him from the bed.
+    void SetUp() override {
+        Load(STORY);
+        gm->setIsDoorStuck(false);
+        LaterFloor();
+    }
+
+    void LaterFloor() {
+        world->LoadSceneNow("floor");
+        ASSERT_EQ(gm, game::GameManager::instance) << "the controller lives on";
+        ASSERT_GE(gm->level, 2);
+        createdAt = world->time.time;
+        GameObject* m = world->FindWithTag("Player");
+        ASSERT_NE(m, nullptr);
+        mark = m->GetComponent<game::Player>();
+        ASSERT_TRUE(board->ghostFollower) << "the floor made no stalker";
+        adam = board->ghostFollower->GetComponent<game::Adam_Searching>();
+        ASSERT_NE(adam, nullptr);
+        ASSERT_LT(Until([this] { return gm->GetIsReadyToPlay(); }), 1200)
+            << "the eyes never opened";
+        game::StartingBed* bed = nullptr;
+        for (GameObject* o : world->AllObjects())
+            if (auto* b = o->GetComponent<game::StartingBed>()) bed = b;
+        ASSERT_NE(bed, nullptr);
+        // Up is the television beside him: the key wakes him and takes no step.
+        engine::Input::Of(*world).PressKey(engine::KeyCode::UpArrow);
+        Until([bed] { return bed->WokeUp; }, 10);
+        engine::Input::Of(*world).ReleaseKey(engine::KeyCode::UpArrow);
+        ASSERT_TRUE(bed->WokeUp);
+        ASSERT_LT(Until([this] { return mark->IsSpriteVisible(); }, 600), 600)
+            << "the wake-up never showed him";
+        world->StepFrames(1);
+    }
 
     // Keeps the stalker as its opening left it (hidden, held) but with no routine running, so
     // the test decides when it starts its turns.
@@ -60,17 +99,19 @@ protected:
         }
         return frames;
     }
+    // Plays on until `seconds` of game time have passed since the stalker was made.
+    void SinceItCame(double seconds) { Seconds(createdAt + seconds - world->time.time); }
     float Alpha() const {
         return adam->gameObject().GetComponent<engine::SpriteRenderer>()->color.a;
     }
     bool Shown() const {
         return adam->gameObject().GetComponent<engine::SpriteRenderer>()->Enabled();
     }
+
+    double createdAt = 0;  // game time the later floor, and its stalker, were made
 };
 
-// Off until the fixture plays the story's opening: since the bed and the stuck bedroom door
-// hold Mark, he cannot walk out of the bedroom as this floor expects.
-TEST_F(StalkerFloor, DISABLED_ItFollowsMarkThroughTheDoorIntoTheNextRoomAppearsAndKillsHim) {
+TEST_F(StalkerFloor, ItFollowsMarkThroughTheDoorIntoTheNextRoomAppearsAndKillsHim) {
     ASSERT_EQ(MarkAt(), Vec2(14, 17));
     ASSERT_EQ(AdamAt(), Vec2(14, 16));
     Hold();
@@ -139,32 +180,37 @@ TEST_F(StalkerFloor, DISABLED_ItFollowsMarkThroughTheDoorIntoTheNextRoomAppearsA
         << "his first trail point, his door crossing, then the chase to his side";
 }
 
-// Off for the same reason: the later floor's opening no longer runs as this test sets it up.
-TEST_F(StalkerFloor, DISABLED_OnALaterFloorItStaysAwayWhileMarkIsNearThenAppearsAndBreathes) {
-    // The opening is over: the next floor's stalker takes the plain story start.
-    gm->isDoorStuck = false;
-    world->LoadSceneNow("floor");
-    gm->doingSetup = false;
-    GameObject* m = world->FindWithTag("Player");
-    ASSERT_NE(m, nullptr);
-    mark = m->GetComponent<game::Player>();
-    ASSERT_TRUE(board->ghostFollower);
-    adam = board->ghostFollower->GetComponent<game::Adam_Searching>();
-    ASSERT_NE(adam, nullptr);
+// Left behind in the room he leaves, it is not to be seen standing in the dark beside the next
+// one: it goes unseen, as after a jump, until a shown floor it stands on shows it again.
+TEST_F(StalkerFloor, LeftBehindInTheRoomHeLeavesItIsUnseenUntilAShownFloorShowsIt) {
+    Release({13, 17});
+    adam->isGivingHeadStart = true;  // seen, but taking no turns
+    world->StepFrames(3);
+    ASSERT_EQ(Alpha(), 1);
+    ASSERT_TRUE(Walk(0, -1));
+    ASSERT_EQ(board->current_screen_start, Vec2(12, 8)) << "he is in the hallway";
+    EXPECT_EQ(Alpha(), 0) << "nothing of the bedroom is shown, nor the stalker in it";
+    Place({15, 9});
+    world->StepFrames(3);
+    EXPECT_EQ(Alpha(), 1) << "the hallway's floor shows it";
+}
+
+TEST_F(StalkerFloor, OnALaterFloorItStaysAwayWhileMarkIsNearThenAppearsAndBreathes) {
+    // With the opening behind him the floor's stalker takes the plain story start.
     auto* source = adam->gameObject().GetComponent<engine::AudioSource>();
     const Vec2 start = AdamAt();
     ASSERT_LT((MarkAt() - start).Length(), 8) << "the floor puts it near him";
+    ASSERT_LT(world->time.time - createdAt, 10) << "he is up within its first two rounds";
 
-    world->StepFrames(1);
     EXPECT_FALSE(Shown());
     EXPECT_FALSE(adam->boxCollider->Enabled());
     EXPECT_TRUE(adam->isGivingHeadStart);
     EXPECT_FALSE(source->IsPlaying());
-    Seconds(14.5);
+    SinceItCame(14.5);
     EXPECT_FALSE(Shown()) << "three rounds of 5 s with him near";
     // He goes far off (as if down the floor); the round under way ends at 15 s.
     PlaceMark({start.x + 9, start.y - 9});
-    Seconds(0.6);
+    SinceItCame(15.1);
     EXPECT_TRUE(Shown());
     EXPECT_TRUE(adam->boxCollider->Enabled());
     EXPECT_FALSE(adam->isGivingHeadStart);

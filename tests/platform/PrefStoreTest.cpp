@@ -86,6 +86,39 @@ TEST_F(PrefFiles, ValuesLastAcrossARestartOnlyOnceSaved) {
     EXPECT_TRUE(SetAside().empty());
 }
 
+// A file sealed under heavier key limits (an older build's) still opens, and the next save seals
+// it under the store's own limits, so the heavy derivation is paid once and not at every launch.
+TEST_F(PrefFiles, AFileOfHeavierLimitsOpensAndIsResealedUnderTheStoresOwn) {
+    const KeyLimits light = KeyLimits::Minimum();
+    const KeyLimits heavy{light.opsLimit + 1, light.memLimit * 2};
+    auto limitsIn = [](const std::string& sealed) {
+        auto u32 = [&](std::size_t at) {
+            std::uint32_t v = 0;
+            for (int i = 0; i < 4; ++i)
+                v |= static_cast<std::uint32_t>(static_cast<unsigned char>(sealed.at(at + i)))
+                     << (8 * i);
+            return v;
+        };
+        return std::make_pair(u32(6), std::size_t{u32(10)} * 1024);
+    };
+    {
+        PrefStore older(dir.string(), heavy);
+        older.Set("Hiscore1", "61", PASSWORD);
+        ASSERT_TRUE(older.Save());
+    }
+    ASSERT_EQ(limitsIn(Read(File())),
+              std::make_pair(std::uint32_t(heavy.opsLimit), heavy.memLimit));
+    {
+        auto store = Launch();
+        EXPECT_EQ(store->Get("Hiscore1", PASSWORD), "61");
+        ASSERT_TRUE(store->Save());
+    }
+    EXPECT_EQ(limitsIn(Read(File())),
+              std::make_pair(std::uint32_t(light.opsLimit), light.memLimit));
+    EXPECT_EQ(Launch()->Get("Hiscore1", PASSWORD), "61");
+    EXPECT_TRUE(SetAside().empty());
+}
+
 TEST_F(PrefFiles, InMemoryStoreWritesNothing) {
     PrefStore memory{std::string()};
     memory.Set("k", "v", PASSWORD);

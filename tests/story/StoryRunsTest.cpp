@@ -71,25 +71,50 @@ constexpr const char* THROUGH_THE_SPLASH = R"(
     {"tapScreen": [640, 360]},
     {"until": {"event": "flag", "name": "doingSetup", "value": false}, "timeout": 10},)";
 
+// Wakes Mark with a key, walks him into the stuck door, hides him in the cupboard over his own
+// tile, lets him out once the cut-scene is over and walks him down into the starting hallway.
+constexpr const char* OUT_OF_THE_STARTING_ROOM = R"(
+    {"press": "Down"}, {"frames": 2}, {"release": "Down"},
+    {"until": {"event": "shown"}, "timeout": 3},
+    {"hold": "Down", "for": 1},
+    {"press": "Up"},
+    {"until": {"event": "hidden"}, "timeout": 3},
+    {"release": "Up"},
+    {"until": {"event": "flag", "name": "isStartingCutscene", "value": false}, "timeout": 15},
+    {"press": "Down"},
+    {"until": {"event": "shown"}, "timeout": 3},
+    {"until": {"event": "room", "element": [6, 5]}, "timeout": 5},
+    {"release": "Down"})";
+
+// Script steps that walk Mark one tile a letter (U, D, L, R), a room a word: each word's last
+// step takes him through a door (the next room event), and the last word's into the hole that
+// wins the story.
+std::string WalkRooms(const std::vector<std::string>& rooms) {
+    auto key = [](char c) {
+        return c == 'U' ? "Up" : c == 'D' ? "Down" : c == 'L' ? "Left" : "Right";
+    };
+    std::string steps;
+    for (std::size_t r = 0; r < rooms.size(); ++r)
+        for (std::size_t i = 0; i < rooms[r].size(); ++i) {
+            const bool last = i + 1 == rooms[r].size();
+            const char* until = !last                   ? R"({"event": "step", "who": "player"})"
+                                : r + 1 == rooms.size() ? R"({"event": "game_won"})"
+                                                        : R"({"event": "room"})";
+            const std::string k = key(rooms[r][i]);
+            steps += R"(, {"press": ")" + k + R"("}, {"until": )" + until +
+                     R"(, "timeout": 5}, {"release": ")" + k + R"("})";
+        }
+    return steps;
+}
+
 // Hidden in the cupboard, Mark stands on the tile in front of it, which the stalker's walk in
 // crosses. Seeds "s3" and "abc" draw the cupboard over the bed, where it is moved from.
 TEST(StoryRuns, TheStoryOpensWithAStuckDoorThatGivesWayForTheStalker) {
     NEEDS("StartingCupboardInteraction", "the furniture: hiding in the starting cupboard");
     for (const char* seed : {"s1", "s3", "s6", "abc"}) {
         SCOPED_TRACE(std::string("seed ") + seed);
-        const Trace r = Play({"--seed", seed}, std::string("[") + THROUGH_THE_SPLASH + R"(
-            {"press": "Down"}, {"frames": 2}, {"release": "Down"},
-            {"until": {"event": "shown"}, "timeout": 3},
-            {"hold": "Down", "for": 1},
-            {"press": "Up"},
-            {"until": {"event": "hidden"}, "timeout": 3},
-            {"release": "Up"},
-            {"until": {"event": "flag", "name": "isStartingCutscene", "value": false},
-             "timeout": 15},
-            {"press": "Down"},
-            {"until": {"event": "shown"}, "timeout": 3},
-            {"until": {"event": "room", "element": [6, 5]}, "timeout": 5},
-            {"release": "Down"},
+        const Trace r = Play({"--seed", seed},
+                             std::string("[") + THROUGH_THE_SPLASH + OUT_OF_THE_STARTING_ROOM + R"(,
             {"wait": 1}
         ])");
         ASSERT_EQ(r.code, 0) << r.err << r.out;
@@ -211,6 +236,67 @@ TEST(StoryRuns, TheEndingRoomLetsTheStalkerOutAndTheStoryBeginsAgain) {
     EXPECT_NE(r.Find({{"event", "room"}, {"type", "StartingRoom"}}, restart), nullptr);
     EXPECT_NE(r.Find({{"event", "text"}, {"object", "Seed"}, {"text", "Seed: abc"}}, restart),
               nullptr);
+    EXPECT_NE(r.Find(Flag("isGameWon", false), restart), nullptr);
+}
+
+TEST(StoryRuns, TheStoryIsWonFromTheFirstTapToTheClosingTextAndBeginsAgain) {
+    // The haunted rooms' ghosts start dead as their rooms are shown, so the route passes both,
+    // the bedroom first (the bathroom is haunted only once the bedroom ghost has died), and then
+    // leaves through the burned room's hole. On seed "s3" the haunted bedroom is two rooms right
+    // of the starting hallway, the haunted bathroom two rooms up from the room on the hallway's
+    // left, and the burned room left of the room between those two; the walks were found with
+    // the floor tool. Nothing else is switched off: Mark keeps ahead of the stalker.
+    const Trace r = Play({"--seed", "s3", "--set", "HauntedBedroomGhost.KillGhostForTesting=true",
+                          "--set", "ShowerGhost.KillGhostForTesting=true"},
+                         std::string("[") + THROUGH_THE_SPLASH + OUT_OF_THE_STARTING_ROOM +
+                             WalkRooms({"DRRR", "RRRRR", "RL", "LLLLL", "LLLLL", "LUUU", "URRRU",
+                                        "UD", "DLLLL", "LLU"}) +
+                             R"(,
+            {"until": {"event": "scene", "level": 1}, "timeout": 30},
+            {"wait": 1}
+        ])");
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+
+    // The opening: the door stuck, the cut-scene, the door given way.
+    const double cutscene = r.When(Flag("isStartingCutscene", true));
+    ASSERT_GT(cutscene, 0);
+    EXPECT_GT(r.When(Flag("isStartingCutscene", false)), cutscene);
+    EXPECT_NEAR(r.When(Flag("isDoorStuck", false)), cutscene + 3, 0.05);
+
+    // The haunted bedroom, then the haunted bathroom, each ghost dead as its room is shown.
+    const Json* bedroom = r.Find({{"event", "room"}, {"element", {8, 5}}});
+    ASSERT_NE(bedroom, nullptr);
+    const double bed = (*bedroom)["t"].get<double>();
+    EXPECT_NEAR(r.When({{"event", "flag"}, {"name", "BedroomGhost.isDead"}}), bed, 0.001);
+    EXPECT_NEAR(r.When(Flag("isBedroomGhostDead", true)), bed, 0.001);
+    const Json* bathroom = r.Find({{"event", "room"}, {"element", {5, 7}}}, bed);
+    ASSERT_NE(bathroom, nullptr);
+    const double bath = (*bathroom)["t"].get<double>();
+    EXPECT_NEAR(r.When({{"event", "flag"}, {"name", "ShowerGhost.isDead"}}), bath, 0.001);
+    EXPECT_NEAR(r.When(Flag("isBathroomGhostDead", true)), bath, 0.001);
+
+    // The hole of the burned room wins the story rather than dropping Mark a floor.
+    const Json* burned = r.Find({{"event", "room"}, {"type", "Burnedroom"}}, bath);
+    ASSERT_NE(burned, nullptr);
+    const double won = r.When({{"event", "game_won"}});
+    EXPECT_GT(won, (*burned)["t"].get<double>());
+    EXPECT_EQ(r.Find({{"event", "game_over"}}), nullptr) << "nobody caught him";
+    const Json* next = r.Find({{"event", "room"}}, won);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ((*next)["type"], "Endroom") << "the next level is the ending room";
+
+    // The ending room lets him out, the closing text runs, and the story begins again.
+    const double end = r.When({{"event", "game_won_end"}});
+    EXPECT_GT(end, won);
+    const Json* closing = r.Find({{"event", "text"}, {"object", "FloorText"}}, end);
+    ASSERT_NE(closing, nullptr);
+    EXPECT_EQ(closing->at("text"),
+              "\n\n\n\n\nThank you for playing\nVesperholt\n\nAll its pictures, sounds\nand "
+              "music were made\nfor this game by\nthe team behind it");
+    const Json* again = r.Find({{"event", "scene"}, {"level", 1}}, end);
+    ASSERT_NE(again, nullptr);
+    const double restart = (*again)["t"].get<double>();
+    EXPECT_NE(r.Find({{"event", "room"}, {"type", "StartingRoom"}}, restart), nullptr);
     EXPECT_NE(r.Find(Flag("isGameWon", false), restart), nullptr);
 }
 

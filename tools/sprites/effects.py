@@ -35,7 +35,7 @@ def pool(mask, seed="pool"):
     a = r.uniform(0, 2 * math.pi)
     discs.append((8 + 4.5 * math.cos(a), 8 + 4.5 * math.sin(a), 2.6))  # a lobe off the side
     toward = {"Top": (0, -1), "Bot": (0, 1), "Left": (-1, 0), "Right": (1, 0)}
-    for side in mask:
+    for side in (s for s in SIDES if s in mask):  # a fixed order: the draws must repeat
         dx, dy = toward[side]
         side_shift = r.uniform(-1.6, 1.6)
         discs.append((8 + dx * 4.2 + dy * side_shift, 8 + dy * 4.2 + dx * side_shift,

@@ -158,8 +158,9 @@ def crt(c, x0, y0, w, h, casing=("z", "y"), on=None):
         c.set(x0 + w - 2, y0 + h - 2, "l")
 
 
-def static_frames(lib, name, draw, palette):
-    """A television piece: off, then three frames of static."""
-    lib.draw(name, draw(None), palette)
+def static_frames(lib, name, draw, palette, pivot=None):
+    """A television piece: off, then three frames of static, all on one pivot so the set does
+    not jump as it is switched."""
+    lib.draw(name, draw(None), palette, pivot=pivot)
     for n in (1, 2, 3):
-        lib.draw(f"{name}On{n}", draw(n), palette)
+        lib.draw(f"{name}On{n}", draw(n), palette, pivot=pivot)

@@ -350,7 +350,9 @@ def exit_hole():
 
 def add_all(lib):
     pal = "furniture"
-    top_pivot = (0.5, 8 / 24)
+    # The shower leans 0.6 into the wall above the tile it blocks (a tall piece: 0.6 of a tile
+    # is 0.4 of its height): drawn that much lower it covers that tile, in each of its looks.
+    top_pivot = (0.5, 8 / 24 + 0.6 * 16 / 24)
     lib.draw("ShowerFurnature", shower_top(), pal, pivot=top_pivot)
     lib.draw("ShowerFurnatureOpen", shower_top("open"), pal, pivot=top_pivot)
     lib.draw("ShowerFurnatureOccupied", shower_top("occupied"), pal, pivot=top_pivot)

@@ -273,7 +273,8 @@ def add_all(lib):
     lib.draw("TopDeskRugFurnature", desk_rug_top(), pal)
     lib.draw("LeftDeskRugFurnature", desk_rug_left(), pal)
     lib.derive("RightDeskRugFurnature", "LeftDeskRugFurnature", flip="x")
-    static_frames(lib, "TopDeskTVFurnature", desk_tv_top, pal)
+    # The desk leans 0.6 into the wall above the tile it blocks: drawn 0.6 lower, it covers it.
+    static_frames(lib, "TopDeskTVFurnature", desk_tv_top, pal, pivot=(0.5, 0.5 + 0.6))
     static_frames(lib, "TopStandaloneTVFurnatureStartroom", standalone_tv, pal)
     static_frames(lib, "TopStandaloneTVFurnatureEndroom", lambda on: standalone_tv(on, True), pal)
     for n in range(1, 5):

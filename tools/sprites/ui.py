@@ -64,24 +64,39 @@ def backdrop(w=128, h=72):
     return c
 
 
-LID = {"base": "ink", "s": "#1a0c0c", "S": "#2a1414", "e": "#3e1e1c", "l": "#050304"}
+LID = {"base": "ink", "s": "#100707", "S": "#221010", "T": "#3a1a16", "e": "#6a3028",
+       "l": "#050304"}
+
+# The lid's edge is a shallow almond: its lowest point in the middle, LID_EDGE of the way down,
+# rising by LID_CURVE toward the sides. Laid over the screen, the lid is stretched about the
+# screen's edge (its pivot), so as its height shrinks the opening grows from the middle outward;
+# while it covers most of the screen the two lids overlap and the eyes are shut.
+LID_EDGE, LID_CURVE = 0.78, 0.18
 
 
-def eyelid(w=128, h=48, lashes=True):
-    """The top eyelid: dark skin with a curved edge and lashes hanging from it. Without lashes,
-    turned over, it is the bottom one."""
+def eyelid(w=128, h=64, lashes=True):
+    """The top eyelid: dark skin, warmer toward the almond-shaped edge where light comes through
+    it, a fold above the edge and lashes hanging from it. Without lashes, turned over, it is
+    the bottom one."""
     c = Canvas(w, h)
     edge = []
     for x in range(w):
-        t = (x - w / 2) / (w / 2)
-        y = int(h - 10 - 14 * t * t)
+        t = (x + 0.5 - w / 2) / (w / 2)
+        y = min(h - 1, int(h * LID_EDGE + h * LID_CURVE * t * t))
         edge.append(y)
-        c.vline(x, 0, y, "s")
-        c.vline(x, max(0, y - 3), y - 1, "S")
+        for yy in range(0, y + 1):
+            # darker away from the edge: an ordered dither between three shades
+            v = (y - yy) / 14.0 + BAYER[yy % 4][x % 4] / 16.0
+            c.set(x, yy, "T" if v < 0.7 else "S" if v < 1.6 else "s")
         c.set(x, y, "e")
-    for x in range(2, w - 2, 3) if lashes else ():  # lashes
+        fold = y - 7 - int(3 * (1 - t * t))  # the crease of the lid, higher in the middle
+        if 0 <= fold and abs(t) < 0.85:
+            c.set(x, fold, "s")
+    for x in range(2, w - 2, 3) if lashes else ():
         y = edge[x]
-        length = 4 + (x * 7) % 4
+        if y >= h - 3:
+            continue
+        length = 3 + (x * 7) % 4
         lean = -1 if x < w / 2 else 1
         for k in range(1, length):
             c.set(x + (lean if k > length // 2 else 0), y + k, "l")

@@ -4,9 +4,11 @@ The house is seen from above and a little from the front, so:
   - a top wall shows its face (wallpaper, tiles) under a thin cap, with a skirting at the floor;
   - a side wall shows its cap from above and a narrow strip of its face leaning into the room;
   - a bottom wall shows only its cap.
-A door sits in the middle of its wall; "Open" looks show the slab swung away and the dim room
-behind. "Hidden" doors are holes freshly broken into a wall: a door-shaped crack when shut, a
-ragged opening with plaster and lath at its edges when open.
+A door sits in the middle of its wall; "Open" looks show the slab swung away and the floor
+running on into the dark beyond. "Hidden" doors are doorways freshly broken into a wall: the
+room's own doorway with no casing, in a ragged band of chipped plaster and lath, shut on a rough
+leaf of boards. Every door keeps to its tile and a side door keeps the wall's outer outline, so
+the room's edge stays whole.
 
 Tile geometry (16 x 16): top wall: cap rows 0-3 (lip at 3), face rows 4-13, skirting 14-15.
 Left wall: cap x 0-8 (outline at 0), lip x 9, face x 10-13, skirting x 14-15.
@@ -268,17 +270,27 @@ def top_door(kind, style="panel", wall=None):
 
 
 def top_door_open(kind, wall=None):
+    """The doorway with its leaf swung away into the room beyond: the same casing as the shut
+    door, the floor running in from this room and fading into the dark, the leaf seen on its
+    edge against the hinge side. The floor is what tells it from a dark picture on the wall."""
     c = (wall or top_wall(kind, "TopDoor")).copy()
     c.hline(3, 12, 4, "u")
     c.vline(3, 4, 15, "u")
     c.vline(12, 4, 15, "t")
-    c.rect(4, 5, 11, 15, "k")
-    c.rect(6, 5, 11, 8, "K")
-    c.rect(6, 12, 11, 14, "x")
-    c.hline(4, 11, 15, "g")
-    # the leaf, swung away, seen on its edge against the hinge side
-    c.vline(4, 5, 15, "n")
-    c.vline(5, 6, 15, "d")
+    c.rect(4, 5, 11, 15, "K")
+    c.rect(4, 8, 11, 10, "k")
+    for y, shade in ((11, "e"), (12, "g"), (13, "g"), (14, "f"), (15, "f")):
+        c.hline(4, 11, y, shade)
+    for x in (6, 9):  # the boards' joints, running away through the doorway
+        c.vline(x, 12, 15, "e")
+    c.set(6, 11, "k")
+    c.set(9, 11, "k")
+    # the leaf, swung away: its lit edge and its shadowed face against the hinge jamb
+    c.vline(4, 5, 14, "n")
+    c.vline(5, 6, 13, "m")
+    c.set(5, 5, "d")
+    c.set(5, 14, "d")
+    c.set(5, 9, "y")
     return c
 
 
@@ -306,27 +318,32 @@ def bot_door(kind, open_=False, wall=None, threshold="g", style="panel"):
 
 
 def left_door(kind, open_=False, wall=None):
+    """A doorway through a side wall, seen from above: a gap in the wall's top through which
+    the threshold's floor shows, dimmer away from the room. The wall's outer outline stays, so
+    the doorway ends at the room's edge like the wall beside it. Shut, the leaf's top lies in
+    the gap and its face fills the wall's leaning strip; open, the leaf lies against the upper
+    jamb and the floor runs through."""
     c = (wall or left_wall(kind, "LeftDoor")).copy()
     y0, y1 = 3, 12
-    c.rect(0, y0, 9, y1, "k")
-    c.rect(5, y0, 9, y1, "x")
-    c.hline(0, 14, y0 - 1, "a")
-    c.hline(0, 14, y1 + 1, "c")
-    c.hline(0, 0, y0 - 1, "K")
-    c.hline(0, 0, y1 + 1, "K")
+    c.hline(1, 14, y0 - 1, "a")
+    c.hline(1, 14, y1 + 1, "c")
+    for x in range(1, 10):
+        shade = "k" if x <= 1 else "e" if x <= 4 else "g"
+        c.vline(x, y0, y1, shade)
     if not open_:
         c.vline(8, y0, y1, "n")
         c.vline(9, y0, y1, "d")
-        panel_slab(c, 10, y0, 4, y1 - y0 + 1, "plain")
-        c.rect(10, y0 + 1, 13, y1, "m")
+        c.rect(10, y0, 13, y1, "m")
         c.vline(10, y0, y1, "n")
+        c.hline(10, 13, y0, "n")
         c.vline(11, y0 + 2, y0 + 3, "d")
         c.vline(11, y1 - 3, y1 - 2, "d")
         c.set(13, (y0 + y1) // 2, "y")
         c.set(13, (y0 + y1) // 2 - 1, "Y")
     else:
-        c.rect(10, y0, 13, y1, "g")
-        c.rect(5, y0 + 1, 9, y1, "g")
+        c.rect(10, y0, 13, y1, "f")
+        for y in (y0 + 3, y1 - 2):  # the boards' joints, running out through the doorway
+            c.hline(2, 13, y, "e")
         c.hline(1, 9, y0, "n")
         c.hline(1, 9, y0 + 1, "d")
     c.vline(14, y0, y1, "u")
@@ -334,72 +351,101 @@ def left_door(kind, open_=False, wall=None):
     return c
 
 
-# Doors cut through a wall: a jagged outline when shut, a ragged hole when open.
-def _ragged(r, x0, y0, x1, y1):
-    """The cells of a rough rectangle: each row and column loses up to a pixel at its ends."""
-    cells = set()
-    for y in range(y0, y1 + 1):
-        a, b = x0 + r.randint(0, 1), x1 - r.randint(0, 1)
-        cells.update((x, y) for x in range(a, b + 1))
-    for x in range(x0, x1 + 1):
-        if r.random() < 0.5:
-            cells.discard((x, y0))
-    return cells
+# Doors cut through a wall: the room's own doorway, shut on a rough leaf of boards or open, but
+# with no casing: the wall round it is broken, plaster chipped off in a ragged band with the
+# lath showing, cracks running off into the wall and rubble on the floor below.
+def _break_round(c, r, cells, keep):
+    """Chips the wall in a ragged band round `cells` (the doorway), leaving `keep` alone."""
+    band = set()
+    for x, y in cells:
+        for dx in (-2, -1, 0, 1, 2):
+            for dy in (-2, -1, 0, 1, 2):
+                p = (x + dx, y + dy)
+                if p not in cells and p not in keep and c.inside(*p):
+                    if abs(dx) + abs(dy) <= 1 or r.random() < 0.35:
+                        band.add(p)
+    for x, y in sorted(band):
+        c.set(x, y, "i" if r.random() < 0.3 else "I")
+    return band
 
 
-def _edge(cells):
-    return [(x, y) for x, y in sorted(cells)
-            if any((x + dx, y + dy) not in cells for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))]
+def _cracks(c, r, starts, keep, n=3):
+    for _ in range(n):
+        x, y = r.choice(starts)
+        dx, dy = r.choice(((1, -1), (-1, -1), (1, 1), (-1, 1), (1, 0), (-1, 0)))
+        for _ in range(r.randint(2, 4)):
+            x, y = x + dx, y + (dy if r.random() < 0.7 else 0)
+            if (x, y) in keep or not c.inside(x, y):
+                break
+            c.set(x, y, "K")
 
 
-def cut_door(wall, region, open_, seed, rubble_row=None, across=True):
-    """A door-sized hole broken into `wall`. `across`: the lath runs left to right."""
+def rough_leaf(c, x0, y0, x1, y1):
+    """A shut leaf knocked together from boards: uneven planks, two battens, a bent nail."""
+    c.rect(x0, y0, x1, y1, "m")
+    for x in range(x0 + 2, x1, 3):
+        c.vline(x, y0, y1, "d")
+    c.vline(x0, y0, y1, "n")
+    for y in (y0 + 2, y1 - 2):
+        c.hline(x0, x1, y, "n")
+        c.set(x0 + 1, y, "y")
+    c.set(x1, y0, "K")
+    c.set(x0, y1, "K")
+
+
+def cut_top(wall, open_, seed):
     r = rng("cut", seed)
     c = wall.copy()
-    cells = _ragged(r, *region)
-    edge = _edge(cells)
+    cells = {(x, y) for x in range(4, 12) for y in range(5, 16)}
+    keep = {(x, y) for x in range(16) for y in (14, 15)} - cells  # the skirting stays
+    band = _break_round(c, r, cells, keep | {(x, y) for x in range(16) for y in range(0, 3)})
     if open_:
-        inner = cells - set(edge)
-        for x, y in cells:
-            c.set(x, y, "K")
-        for x, y in _edge(inner):
-            c.set(x, y, "k")
-        # broken lath still spanning the hole
-        x0, y0, x1, y1 = region
-        if across:
-            for y in (y0 + 2, y0 + 5):
-                a = x0 + r.randint(0, 2)
-                for x in range(a, a + r.randint(2, 4)):
-                    c.set(x, y, "I")
-        else:
-            for x in (x0 + 2, x0 + 5):
-                a = y0 + r.randint(0, 2)
-                for y in range(a, a + r.randint(2, 4)):
-                    c.set(x, y, "I")
-        for x, y in edge:
-            c.set(x, y, "I" if r.random() < 0.6 else "i")
-        # chipped plaster around the hole
-        for x, y in edge:
-            for dx, dy in ((1, 0), (-1, 0), (0, -1)):
-                if (x + dx, y + dy) not in cells and r.random() < 0.25:
-                    c.set(x + dx, y + dy, "i")
+        door = top_door_open("hallway", Canvas(16, 16))
     else:
-        for x, y in edge:
-            c.set(x, y, "K" if r.random() < 0.9 else "i")
-        for _ in range(5):
-            x, y = r.choice(edge)
-            c.set(x + r.choice((-1, 1)), y, "i")
-    if rubble_row is not None:
-        x0, _, x1, _ = region
-        for x in range(x0 - 1, x1 + 2):
-            if r.random() < 0.55:
-                c.set(x, rubble_row, r.choice("iiI"))
+        door = Canvas(16, 16)
+        rough_leaf(door, 4, 5, 11, 15)
+    for x, y in cells:
+        c.set(x, y, door.get(x, y))
+    _cracks(c, r, sorted(band), cells)
+    for x in range(3, 13):  # rubble along the skirting at the doorway's sides
+        if (x < 4 or x > 11) and r.random() < 0.7:
+            c.set(x, 15, r.choice("iI"))
     return c
 
 
-TOP_CUT = (4, 6, 11, 15)
-BOT_CUT = (4, 1, 11, 12)
-LEFT_CUT = (2, 4, 13, 12)
+def cut_bot(wall, open_, seed, kind):
+    r = rng("cut", seed)
+    c = bot_door(kind, open_, wall)
+    cells = {(x, y) for x in range(4, 12) for y in range(0, 16)}
+    band = _break_round(c, r, cells, {(x, 15) for x in range(16)})
+    if not open_:
+        rough_leaf(c, 4, 2, 11, 14)
+    for x in (3, 12):
+        c.vline(x, 1, 14, "i")  # no casing: the cap's broken edge
+    _cracks(c, r, sorted(band), cells)
+    for x in range(2, 14):  # rubble on the floor at the doorway
+        if r.random() < 0.5:
+            c.set(x, 0, r.choice("iiI"))
+    return c
+
+
+def cut_side(wall, open_, seed, kind, rows=(3, 12)):
+    r = rng("cut", seed)
+    y0, y1 = rows
+    door = left_door(kind, open_, Canvas(16, 16))
+    c = wall.copy()
+    cells = {(x, y) for x in range(1, 14) for y in range(y0, y1 + 1)}
+    keep = {(0, y) for y in range(16)} | {(x, y) for x in (14, 15) for y in range(16)}
+    band = _break_round(c, r, cells, keep)
+    for x, y in cells:
+        c.set(x, y, door.get(x, y + 3 - y0))
+    if not open_:
+        rough_leaf(c, 10, y0, 13, y1)
+    _cracks(c, r, sorted(band), cells | keep)
+    for y in range(y0 - 1, y1 + 2):  # rubble on the skirting where the room's floor starts
+        if r.random() < 0.4:
+            c.set(14, y, r.choice("iI"))
+    return c
 
 
 def add_room(lib, kind, suffix, palette, bot_variants=0, top_variants=0):
@@ -452,16 +498,18 @@ def add_hidden(lib, kind, suffix, palette, walls):
     s = suffix
     top, left, bot, tl, bl = walls
     cuts = [
-        ("TopDoor" + s + "Hidden", top, TOP_CUT, 15, None),
-        ("BotDoor" + s + "Hidden", bot, BOT_CUT, 0, None),
-        ("LeftDoor" + s + "Hidden", left, LEFT_CUT, None, "RightDoor" + s + "Hidden"),
-        ("OuterTopLeftDoor" + s + "Hidden", tl, (2, 6, 13, 13), None, "OuterTopRightDoor" + s + "Hidden"),
-        ("OuterBotLeftDoor" + s + "Hidden", bl, (2, 2, 12, 10), None, "OuterBotRightDoor" + s + "Hidden"),
+        ("TopDoor" + s + "Hidden", lambda o, n: cut_top(top, o, n), None),
+        ("BotDoor" + s + "Hidden", lambda o, n: cut_bot(bot, o, n, kind), None),
+        ("LeftDoor" + s + "Hidden", lambda o, n: cut_side(left, o, n, kind),
+         "RightDoor" + s + "Hidden"),
+        ("OuterTopLeftDoor" + s + "Hidden", lambda o, n: cut_side(tl, o, n, kind, (6, 13)),
+         "OuterTopRightDoor" + s + "Hidden"),
+        ("OuterBotLeftDoor" + s + "Hidden", lambda o, n: cut_side(bl, o, n, kind, (2, 10)),
+         "OuterBotRightDoor" + s + "Hidden"),
     ]
-    for name, wall, region, rubble, mirror in cuts:
-        across = name.startswith("TopDoor") or name.startswith("BotDoor")
-        lib.draw(name, cut_door(wall, region, False, name, rubble, across), palette)
-        lib.draw(name + "Open", cut_door(wall, region, True, name, rubble, across), palette)
+    for name, draw, mirror in cuts:
+        lib.draw(name, draw(False, name), palette)
+        lib.draw(name + "Open", draw(True, name), palette)
         if mirror:
             lib.derive(mirror, name, flip="x")
             lib.derive(mirror + "Open", name + "Open", flip="x")

@@ -1,5 +1,9 @@
 #include "engine/audio/SoundLibrary.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -127,11 +131,25 @@ std::vector<std::string> SoundLibrary::Names() const {
 }
 
 void SoundLibrary::SynthesizeAll() const {
+    ForEachClipOnThreads([](const AudioClip& clip) { clip.Samples(); });
+}
+
+void SoundLibrary::MakeAllPcm16() const {
+    ForEachClipOnThreads([](const AudioClip& clip) { clip.MakePcm16(); });
+#ifdef __GLIBC__
+    // The float buffers of the synthesis were freed between the kept 16-bit clips, in the
+    // helper threads' own heaps, which glibc gives back to the system only from their tops:
+    // without this, tens of megabytes of freed samples stay resident for the whole game.
+    malloc_trim(0);
+#endif
+}
+
+void SoundLibrary::ForEachClipOnThreads(void (*make)(const AudioClip&)) const {
     std::vector<const AudioClip*> all;
     for (const auto& [n, c] : clips_) all.push_back(c.get());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t i = next++; i < all.size(); i = next++) all[i]->Samples();
+        for (std::size_t i = next++; i < all.size(); i = next++) make(*all[i]);
     };
     // A few threads, not one a core: this runs beside the first scene's start, which must not
     // wait for a core, and each thread's synthesis holds its own large buffers (and its own

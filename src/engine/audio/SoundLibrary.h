@@ -81,13 +81,17 @@ public:
     std::vector<std::string> Names() const;
     std::size_t Size() const { return clips_.size(); }
 
-    // Makes every clip's samples now, on a few threads, so no first play waits for them. For a
-    // device backend at start-up; headless runs never need samples.
+    // Makes every clip's float samples now, on a few threads, and keeps them (tests, tools).
     void SynthesizeAll() const;
+    // Makes every clip's 16-bit samples now, on a few threads, for a sound device to take, so
+    // no first play waits for them: what a device backend runs at start-up (headless runs never
+    // need samples). Only the 16-bit form is kept, until the device takes it.
+    void MakeAllPcm16() const;
     static constexpr unsigned MAX_SYNTH_THREADS = 3;
 
 private:
     void Build(const std::vector<std::pair<std::string, Json>>& files);
+    void ForEachClipOnThreads(void (*make)(const AudioClip&)) const;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
 };
 

@@ -253,3 +253,32 @@ TEST(Synth, SynthesizeAllMakesEveryClipOnce) {
 }
 
 }  // namespace
+
+// A device takes each clip as 16-bit samples: made ahead on the start-up thread or at the first
+// play, the float samples rounded to full scale, and not kept by the clip once handed over (a
+// second device gets the same samples made again).
+TEST(Synth, DevicesTakeSixteenBitSamplesMadeAheadOrOnTheSpot) {
+    SoundLibrary lib;
+    lib.LoadDirectory(testing_support::TestDataPath("engine/sounds"));
+    SoundLibrary reference;
+    reference.LoadDirectory(testing_support::TestDataPath("engine/sounds"));
+    lib.MakeAllPcm16();
+    for (const auto& name : lib.Names()) {
+        auto clip = lib.Find(name);
+        EXPECT_TRUE(clip->IsSynthesized()) << name;
+        const AudioClip::Pcm16 expected = AudioClip::ToPcm16(reference.Find(name)->Samples());
+        EXPECT_EQ(clip->TakePcm16(), expected) << name << ", made ahead";
+        EXPECT_EQ(clip->TakePcm16(), expected) << name << ", made again after it was taken";
+    }
+
+    const AudioClip::Pcm16 rounded =
+        AudioClip::ToPcm16({0.0f, 1.0f, -1.0f, 2.5f, -3.0f, 0.5f, -0.25f});
+    EXPECT_EQ(rounded, (AudioClip::Pcm16{0, 32767, -32767, 32767, -32767, 16384, -8192}));
+
+    // A clip never made ahead is made at its first play.
+    SoundLibrary fresh;
+    fresh.LoadDirectory(testing_support::TestDataPath("engine/sounds"));
+    auto steps = fresh.Find("steps");
+    EXPECT_FALSE(steps->IsSynthesized());
+    EXPECT_EQ(steps->TakePcm16(), AudioClip::ToPcm16(reference.Find("steps")->Samples()));
+}

@@ -56,11 +56,11 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
 }
 
 AudioBackend::ClipId OpenAlAudioBackend::UploadClip(const AudioClip& clip) {
-    const std::vector<float>& samples = clip.Samples();
+    // OpenAL keeps its own copy of a buffer's samples: the clip's are handed over, not kept
+    // twice.
+    AudioClip::Pcm16 pcm = clip.TakePcm16();
     // An empty buffer is refused by some drivers; one silent sample plays as nothing.
-    std::vector<ALshort> pcm(std::max<std::size_t>(samples.size(), 1), 0);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        pcm[i] = static_cast<ALshort>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+    if (pcm.empty()) pcm.push_back(0);
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);

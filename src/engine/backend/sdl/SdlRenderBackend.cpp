@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/backend/sdl/SdlLighting.h"
@@ -130,11 +131,21 @@ bool SdlRenderBackend::Place(int w, int h, int pageSize, SDL_Texture** texture, 
     // A static texture starts undefined: cleared, the padding is transparent.
     std::vector<std::uint8_t> clear(
         static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
-    SDL_UpdateTexture(page.texture.get(), nullptr, clear.data(), size * 4);
+    if (staging_) {
+        staged_[page.texture.get()] = std::move(clear);
+    } else {
+        SDL_UpdateTexture(page.texture.get(), nullptr, clear.data(), size * 4);
+    }
     SDL_SetTextureBlendMode(page.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(page.texture.get(), SDL_ScaleModeNearest);
     pages_.push_back(std::move(page));
     return Place(w, h, pageSize, texture, at);
+}
+
+int SdlRenderBackend::PageSize(SDL_Texture* texture) const {
+    for (const AtlasPage& page : pages_)
+        if (page.texture.get() == texture) return page.size;
+    return 0;
 }
 
 const SdlRenderBackend::SpriteTexture* SdlRenderBackend::TextureFor(const Sprite& sprite,
@@ -160,7 +171,16 @@ const SdlRenderBackend::SpriteTexture* SdlRenderBackend::TextureFor(const Sprite
         t.texture = t.own.get();
         t.src = {0, 0, sprite.width, sprite.height};
     }
-    SDL_UpdateTexture(t.texture, &t.src, sprite.pixels.data(), sprite.width * 4);
+    if (auto page = staged_.find(t.texture); page != staged_.end()) {
+        const std::size_t pitch = static_cast<std::size_t>(PageSize(t.texture)) * 4;
+        const std::size_t row = static_cast<std::size_t>(sprite.width) * 4;
+        for (int y = 0; y < sprite.height; ++y)
+            std::memcpy(page->second.data() + static_cast<std::size_t>(t.src.y + y) * pitch +
+                            static_cast<std::size_t>(t.src.x) * 4,
+                        sprite.pixels.data() + static_cast<std::size_t>(y) * row, row);
+    } else {
+        SDL_UpdateTexture(t.texture, &t.src, sprite.pixels.data(), sprite.width * 4);
+    }
     SpriteTexture& kept = textures_[sprite.name];
     kept = std::move(t);
     return &kept;
@@ -299,7 +319,12 @@ void SdlRenderBackend::Prepare(const std::vector<const Sprite*>& sprites, int wi
         if (s) order.push_back(s);
     std::stable_sort(order.begin(), order.end(),
                      [](const Sprite* a, const Sprite* b) { return a->height > b->height; });
+    staging_ = true;
     for (const Sprite* s : order) TextureFor(*s, size);
+    staging_ = false;
+    for (auto& [texture, pixels] : staged_)
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), PageSize(texture) * 4);
+    staged_.clear();
     lighting_->Prepare(width, height);
 }
 

@@ -83,6 +83,7 @@ private:
     const SpriteTexture* TextureFor(const Sprite& sprite, int pageSize = ATLAS_MIN * 2);
     // A place for a w x h picture in a page (a new page of `pageSize` when none has room).
     bool Place(int w, int h, int pageSize, SDL_Texture** texture, SDL_Rect* at);
+    int PageSize(SDL_Texture* texture) const;
     // The item's rectangle in SDL's top-left coordinates.
     SDL_FRect ToSdl(const Rect& r) const;
     void DrawPlain(const SpriteTexture& texture, const DrawItem& item, const SDL_FRect& dst);
@@ -95,6 +96,10 @@ private:
     std::unique_ptr<SdlLighting> lighting_;
     std::unordered_map<std::string, SpriteTexture> textures_;
     std::vector<AtlasPage> pages_;
+    // While Prepare fills pages it made itself, their pixels are laid out here and each page is
+    // uploaded once, whole, instead of once per sprite.
+    bool staging_ = false;
+    std::unordered_map<SDL_Texture*, std::vector<std::uint8_t>> staged_;
     int maxTexture_ = ATLAS_MAX;
     SDL_Rect viewport_{0, 0, 0, 0};
     std::uint64_t frames_ = 0;

@@ -64,7 +64,8 @@ SdlWindow::~SdlWindow() {
     Close();
 }
 
-bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
+bool SdlWindow::Start(std::string* error) {
+    if (started_) return true;
     // A touch is a touch: no mouse clicks made up from it, and no touches made up from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -75,9 +76,28 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
         return false;
     }
     started_ = true;
+    return true;
+}
+
+bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
+    if (!Start(error)) return false;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    // Opened where it fits from the start: a window moved after it is shown is not always
+    // moved (an X server with no window manager keeps it where it was, partly off a display
+    // turned upright). KeepOnScreen still checks what the system made of it.
+    const std::vector<PixelRect> displays = Displays();
+    PixelRect want{0, 0, options.width, options.height};
+    if (!displays.empty()) {
+        const PixelRect& first = displays.front();
+        want.x = first.x + (first.w - want.w) / 2;
+        want.y = first.y + (first.h - want.h) / 2;
+    }
+    const PixelRect at = PlaceOnDisplays(want, displays);
+    window_ = displays.empty()
+                  ? SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags)
+                  : SDL_CreateWindow(options.title.c_str(), at.x, at.y, at.w, at.h, flags);
     if (!window_) {
         if (error) *error = std::string("no window: ") + SDL_GetError();
         Close();
@@ -103,18 +123,25 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
         Log(std::string("Renderer: ") + info.name + (vsync_ ? ", vsync" : ", no vsync"));
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (options.fullscreen) SetFullscreen(true);
+    // A hidden window goes fullscreen as it is shown: not every display server takes it before.
+    if (options.fullscreen && options.hidden) fullscreenOnShow_ = true;
+    if (options.fullscreen && !options.hidden) SetFullscreen(true);
     OpenControllers();
     return true;
 }
 
-void SdlWindow::KeepOnScreen() {
+std::vector<PixelRect> SdlWindow::Displays() {
     std::vector<PixelRect> displays;
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect r;
         if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
             displays.push_back({r.x, r.y, r.w, r.h});
     }
+    return displays;
+}
+
+void SdlWindow::KeepOnScreen() {
+    const std::vector<PixelRect> displays = Displays();
     PixelRect window;
     SDL_GetWindowPosition(window_, &window.x, &window.y);
     SDL_GetWindowSize(window_, &window.w, &window.h);
@@ -136,6 +163,13 @@ void SdlWindow::Close() {
     window_ = nullptr;
     if (started_) SDL_Quit();
     started_ = false;
+}
+
+void SdlWindow::Show() {
+    if (!window_) return;
+    SDL_ShowWindow(window_);
+    if (fullscreenOnShow_) SetFullscreen(true);
+    fullscreenOnShow_ = false;
 }
 
 void SdlWindow::Hide() {

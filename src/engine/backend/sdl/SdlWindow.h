@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/Letterbox.h"
 
@@ -32,6 +33,9 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool software = false;  // SDL's software renderer, even where a GPU one exists
+    // Opened unseen, for Show to put on screen: the renderer can start while the game still
+    // loads, and a launch that then fails never flashes a window.
+    bool hidden = false;
 };
 
 class SdlWindow {
@@ -41,12 +45,17 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // Starts SDL (its video, events and game controllers), once; false with a reason when it
+    // cannot. Open does it when it has not been done.
+    bool Start(std::string* error);
     // Opens a resizable window; false with a reason when SDL cannot give one.
     bool Open(const WindowOptions& options, std::string* error);
     void Close();
     // Takes the window off the screen at once; what is left of closing (the world, the sound
     // device, threads still making clips) then happens unseen, never as a black window.
     void Hide();
+    // Puts a window opened hidden on the screen, going fullscreen then if it was asked to.
+    void Show();
 
     // Drains SDL's queue into the world's input. Call once before each frame.
     WindowEvents Pump(World& world);
@@ -69,12 +78,15 @@ private:
     void OpenControllers();
     // Pulls a window that does not fit any display onto the nearest one.
     void KeepOnScreen();
+    // The usable area of every display, as the system reports it.
+    static std::vector<PixelRect> Displays();
     void UpdateScreen(World& world);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     _SDL_GameController* controller_ = nullptr;
     bool fullscreen_ = false;
+    bool fullscreenOnShow_ = false;
     // The window's place and size before fullscreen, to go back to.
     int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
     bool vsync_ = false;
