@@ -219,4 +219,27 @@ TEST_F(StalkerFloor, OnALaterFloorItStaysAwayWhileMarkIsNearThenAppearsAndBreath
     EXPECT_TRUE(source->loop);
 }
 
+// The opening's walk takes it out of the starting bedroom by the right door into the room
+// beside it, which is not on show while Mark hides: it is not to be seen standing there in the
+// dark beside his room.
+class StalkerOpening : public StalkerScene {
+protected:
+    void SetUp() override { Load(STORY); }
+};
+
+TEST_F(StalkerOpening, ItsWalkOutOfTheStartingBedroomEndsUnseenInTheDarkBesideIt) {
+    auto* sprite = adam->gameObject().GetComponent<engine::SpriteRenderer>();
+    ASSERT_EQ(board->current_screen_start, Vec2(12, 16)) << "the starting bedroom";
+    // Hidden in the cupboard he is out of the walk's way; here his body is simply left out.
+    mark->boxCollider->SetEnabled(false);
+    gm->isStartingCutscene = true;
+    Seconds(5.2);
+    ASSERT_TRUE(sprite->Enabled());
+    EXPECT_EQ(sprite->color.a, 1) << "seen in the bedroom as it comes in";
+    Seconds(6);
+    EXPECT_EQ(AdamAt(), Vec2(19, 17)) << "in the room right of the bedroom";
+    EXPECT_EQ(board->current_screen_start, Vec2(12, 16)) << "the bedroom is still on show";
+    EXPECT_EQ(sprite->color.a, 0);
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "engine/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "ghosts/StalkerKit.h"
 #include "story/FreeCinematicTrigger.h"
 #include "story/StartingHallwayDoors.h"
 #include "story/StoryKit.h"
@@ -132,6 +134,29 @@ TEST_F(FreeCinematic, TheRightDoorHandsMarkHisScriptOnlyInAFreeRun) {
         EXPECT_EQ(mark->isBeingControlled, free);
         TearDown();
     }
+}
+
+// On the real floor scene: the word that tells him to run is there, unseen through the opening,
+// and comes up as it hands him back his legs.
+class FreeRunFloor : public stalker_kit::StalkerScene {
+protected:
+    void SetUp() override { Load({"GameManager.isFreeGame=true"}); }
+};
+
+TEST_F(FreeRunFloor, TheOpeningEndsWithTheWordRunOnScreen) {
+    GameObject* run = world->Find("Run");
+    ASSERT_NE(run, nullptr) << "the floor scene has no \"Run\" text";
+    auto* text = run->GetComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "RUN");
+    EXPECT_FALSE(text->Enabled()) << "not before the opening is over";
+    mark->TriggerFreeCinematic();
+    gm->isStartingFreeGameCinematic = true;
+    Seconds(5);
+    EXPECT_FALSE(text->Enabled()) << "he is still looking back";
+    Seconds(2);
+    ASSERT_FALSE(mark->isBeingControlled);
+    EXPECT_TRUE(text->Enabled());
 }
 
 }  // namespace
