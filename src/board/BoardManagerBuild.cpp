@@ -363,8 +363,14 @@ bool BoardManager::MakeNewDoor(Vec2 screen_start, Vec2 entry_door_pos,
                                                  {"door", base},
                                                  {"nearest", !onUsualPlace}});
     engine::Ref<engine::GameObject>* live = LoadedAt(0, x, y);
-    if (live && *live) GetWorld().Destroy(live->Get());
+    // A room built ahead beside the one on show (the starting hallway's neighbours) has nothing
+    // standing yet: its new door waits in the saved tile until the room is shown. Made now, it
+    // would stand alone in the dark beside the room on show, and outlive the door that showing
+    // the room makes in its place.
+    const bool standing = live && *live;
+    if (standing) GetWorld().Destroy(live->Get());
     if (live) *live = nullptr;
+    if (!standing) return true;
     // A door that fails to appear leaves the saved tile right; the room still works.
     try {
         engine::GameObject* door =
