@@ -409,6 +409,42 @@ TEST(Doors, CutDoorFallsBackTwoBeforeTheCorner) {
     EXPECT_FALSE(b.MakeNewDoor({12, 8}, {13, 12}, "TopDoor")) << "the shown room lies elsewhere";
 }
 
+// A room built ahead beside the one on show (the starting hallway's neighbours) gets the door
+// cut into it in its saved tile only: nothing of it is to stand in the dark beside the room on
+// show, nor twice once it is shown.
+TEST(Doors, ACutDoorOfARoomNotOnShowWaitsInTheSavedTile) {
+    BareBoard bare;
+    BoardManager& b = *bare.board;
+    Random::InitState(1);
+    HorizontalHallway hall;
+    b.MakeNewRoom({12, 8}, {0, 0}, "", &hall, false, false);
+    ASSERT_TRUE(b.InstantiateScreen({12, 8}));
+    VerticalHallway beside;
+    beside.SetRoomValidDoors({true, true, true, false});  // no right door of its own
+    b.MakeNewRoom({6, 8}, {0, 0}, "", &beside, false, false);
+    ASSERT_EQ(b.GetDoorPosition({6, 8}, "RightDoor"), (Vec2{-1, -1}));
+    auto count = [&](const std::string& name) {
+        int n = 0;
+        for (engine::GameObject* o : bare.world->AllObjects())
+            n += o->name == name + "(Clone)" && !o->IsDestroying();
+        return n;
+    };
+
+    ASSERT_TRUE(b.MakeNewDoor({6, 8}, {13, 9}, "RightDoor"));
+    const Vec2 door = b.GetDoorPosition({6, 8}, "RightDoor");
+    ASSERT_NE(door, (Vec2{-1, -1}));
+    const std::string name = *b.TileAt(door.x, door.y)->layer_0;
+    EXPECT_NE(name.find("Hidden"), std::string::npos);
+    EXPECT_EQ(b.TileAt(door.x, door.y)->layer_0_state, (States{{"DoorOpen", "True"}}));
+    const engine::Ref<engine::GameObject>* live = b.loadedObjects_0.Get(int(door.x), int(door.y));
+    EXPECT_FALSE(live && *live);
+    EXPECT_EQ(count(name), 0) << "nothing of the room stands yet";
+
+    b.DestroyScreen({12, 8});
+    ASSERT_TRUE(b.InstantiateScreen({6, 8}));
+    EXPECT_EQ(count(name), 1) << "shown, the room stands with its one door";
+}
+
 TEST(Doors, ACutDoorAlwaysOpensOntoTheFloor) {
     // Rooms three tiles tall or wide, entered from a side without a door: the fall-back place is
     // a corner there, and the entering line may miss the side altogether.

@@ -195,38 +195,6 @@ TEST_F(StalkerFloor, LeftBehindInTheRoomHeLeavesItIsUnseenUntilAShownFloorShowsI
     EXPECT_EQ(Alpha(), 1) << "the hallway's floor shows it";
 }
 
-// Not the stalker's own, but this floor shows it: the room left of the starting hallway is built
-// ahead when the hallway is shown, without the right door Mark would come in by, so one is cut
-// into it. Nothing of that room is to stand in the dark beside the hallway, nor its door twice
-// once he walks in.
-TEST_F(StalkerFloor, TheRoomBuiltAheadBesideTheHallwayHasNothingStandingUntilItIsShown) {
-    Hold();
-    ASSERT_TRUE(Walk(0, -1));
-    world->StepFrames(2);
-    ASSERT_EQ(board->current_screen_start, Vec2(12, 8)) << "the starting hallway";
-    ASSERT_EQ(*board->TileAt(8, 9)->layer_0, "RightDoorHidden") << "a door cut into the room";
-    auto drawnBeside = [this] {
-        std::vector<std::string> out;
-        for (GameObject* o : world->AllObjects()) {
-            const auto* sprite = o->GetComponent<engine::SpriteRenderer>();
-            if (sprite && sprite->Enabled() && sprite->color.a > 0 && o->ActiveInHierarchy() &&
-                o->Position().x < 12)
-                out.push_back(o->name);
-        }
-        return out;
-    };
-    EXPECT_EQ(drawnBeside(), std::vector<std::string>{});
-
-    ASSERT_TRUE(Walk(0, -1));
-    ASSERT_TRUE(Walk(-1, 0));
-    ASSERT_TRUE(Walk(-1, 0));
-    ASSERT_EQ(board->current_screen_start, Vec2(6, 8)) << "in the room built ahead";
-    int doors = 0;
-    for (GameObject* o : world->AllObjects())
-        doors += o->name == "RightDoorHidden(Clone)" && !o->IsDestroying();
-    EXPECT_EQ(doors, 1);
-}
-
 TEST_F(StalkerFloor, OnALaterFloorItStaysAwayWhileMarkIsNearThenAppearsAndBreathes) {
     // With the opening behind him the floor's stalker takes the plain story start.
     auto* source = adam->gameObject().GetComponent<engine::AudioSource>();
