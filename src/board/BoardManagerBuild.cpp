@@ -97,8 +97,27 @@ void BoardManager::MakeNewRoom(Vec2 room_start, Vec2 entry_door_pos, const std::
     // it; its rebuild keeps that result. Asked around the player's cell instead, a starting
     // bathroom built below the hallway by a request left standing would wall up its bottom door
     // and shift every draw after it.
-    const RoomValidDoors valid =
-        rebuildingStartingRoom_ ? room.GetValidDoors() : UpdateValidDoors(room.GetValidDoors());
+    const RoomValidDoors own = room.GetValidDoors();
+    const RoomValidDoors valid = rebuildingStartingRoom_ ? own : UpdateValidDoors(own);
+    // The filter keeps a new room from opening onto the starting rooms, but the side he walks in
+    // by faces the door he has just come through: the starting hallway's top door under the
+    // starting room's, or a room beside the hallway once the hallway's cell is marked. Walling
+    // that side up left him arriving on a door cut into the wall instead of the room's own.
+    auto filteredEntry = [&](Side s) {
+        auto flag = [s](const RoomValidDoors& d) {
+            return s == Side::Bot    ? d.BotDoor
+                   : s == Side::Left ? d.LeftDoor
+                   : s == Side::Top  ? d.TopDoor
+                                     : d.RightDoor;
+        };
+        return Has(entry_door, DoorKey(s)) && flag(own) && !flag(valid);
+    };
+    struct SparedDoor {
+        int x, y;
+        Side side;
+        States state;
+    };
+    std::optional<SparedDoor> spared;
     const bool other = room.GetIfOtherDoors();
     const Vec2 size = room.GetRoomSize();
     const Vec2 end = room_start + size;
@@ -117,11 +136,22 @@ void BoardManager::MakeNewRoom(Vec2 room_start, Vec2 entry_door_pos, const std::
             bool stalkerDoor = false;
 
             // Decides one side's tile: the entry door, another door, or the wall.
-            auto side = [&](Side s, bool wallAtOnce, bool onEntryLine, bool noOtherHere,
+            // `blocked`: the side has its door already, or lies on the floor's edge.
+            auto side = [&](Side s, bool blocked, bool isValid, bool onEntryLine, bool noOtherHere,
                             bool needsHere) {
                 const int i = static_cast<int>(s);
                 key = WallKey(s);
-                if (wallAtOnce) return;
+                if (blocked) return;
+                if (!isValid) {
+                    // The wall is laid and drawn for as before, so the floor's draws stay as they
+                    // were; the entry door replaces it once the furniture is placed.
+                    if (onEntryLine && filteredEntry(s)) {
+                        placed[i] = true;
+                        spared = SparedDoor{
+                            x, y, s, s != Side::Top || door_open ? OpenDoorState() : States{}};
+                    }
+                    return;
+                }
                 if (Has(entry_door, DoorKey(s))) {
                     if (onEntryLine) {
                         key = DoorKey(s);
@@ -153,25 +183,23 @@ void BoardManager::MakeNewRoom(Vec2 room_start, Vec2 entry_door_pos, const std::
             else if (x == ex - 1 && y == ey - 1)
                 key = "OuterTopRightWall";
             else if (y == sy)
-                side(Side::Bot, placed[0] || sy == 0 || !valid.BotDoor,
+                side(Side::Bot, placed[0] || sy == 0, valid.BotDoor,
                      x == entry_door_pos.x || x == ex - 2, name == "StartingRoom" && x == ex - 3,
                      required.NeedsBotDoor && x == ex - 2);
             else if (x == sx)
-                side(Side::Left, placed[1] || sx == 0 || !valid.LeftDoor,
+                side(Side::Left, placed[1] || sx == 0, valid.LeftDoor,
                      y == entry_door_pos.y || y == ey - 2, name == "Bathroom" && y == ey - 2,
                      required.NeedsLeftDoor && y == ey - 2);
             else if (y == ey - 1)
                 side(Side::Top,
-                     !valid.TopDoor || placed[2] ||
-                         sy + static_cast<int>(MAX_ROOM_SIZE.y) >= MAX_FLOOR_SIZE_Y,
-                     x == entry_door_pos.x || x == ex - 2,
+                     placed[2] || sy + static_cast<int>(MAX_ROOM_SIZE.y) >= MAX_FLOOR_SIZE_Y,
+                     valid.TopDoor, x == entry_door_pos.x || x == ex - 2,
                      name == "Bathroom" || (name == "StartingRoom" && x == ex - 3),
                      required.NeedsTopDoor && x == ex - 2);
             else if (x == ex - 1)
                 side(Side::Right,
-                     !valid.RightDoor || placed[3] ||
-                         sx + static_cast<int>(MAX_ROOM_SIZE.x) >= MAX_FLOOR_SIZE_X,
-                     y == entry_door_pos.y || y == ey - 2,
+                     placed[3] || sx + static_cast<int>(MAX_ROOM_SIZE.x) >= MAX_FLOOR_SIZE_X,
+                     valid.RightDoor, y == entry_door_pos.y || y == ey - 2,
                      (name == "Bathroom" && y == ey - 2) || (name == "Endroom" && y == ey - 3) ||
                          (name == "StartingRoom" && y == ey - 2),
                      required.NeedsRightDoor);
@@ -201,6 +229,22 @@ void BoardManager::MakeNewRoom(Vec2 room_start, Vec2 entry_door_pos, const std::
     if (room.GetRoomGhosts().hasGhostDancer) AddGhost(GHOST_DANCER_PREFAB, ghostRoom, ghostAt);
     if (room.GetRoomGhosts().hasMirrorGhost) AddGhost(MIRROR_GHOST_PREFAB, ghostRoom, ghostAt);
     if (place_furnature) PlaceFurnature(room_start, room, entry_door);
+    if (spared) {
+        // The room's own door for that side, plain: a numbered one would need a draw.
+        auto own_door = room.Tiles.find(DoorKey(spared->side));
+        if (own_door == room.Tiles.end())
+            throw NotImplementedError(std::string("No ") + DoorKey(spared->side) + " Implmented");
+        if (tile* t = savedStaticObjects.Get(spared->x, spared->y)) {
+            t->layer_0 = own_door->second.layer_0;
+            t->layer_1 = own_door->second.layer_1;
+            t->layer_0_state = std::move(spared->state);
+        }
+        // What the furniture put on the way in goes, as when a door is cut.
+        const Vec3 inside = GetDoorArrivalLocation(
+            DoorKey(spared->side),
+            Vec3{static_cast<float>(spared->x), static_cast<float>(spared->y), 0});
+        if (tile* in = TileAt(inside.x, inside.y)) in->layer_1.reset();
+    }
     // Asked for, as the templates expect, though nothing stands there yet.
     (void)room.GetRoomGhostPositions();
     if (std::string* type =

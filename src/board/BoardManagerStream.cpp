@@ -244,10 +244,13 @@ void BoardManager::ChangeRoom(RoomChange change) {
     DestroyScreen(cur);
     current_screen_start = ns;
     // `key` is the door he arrives by; the trace names the side of the old room he left by.
-    TraceRoom(*this, key == "BotDoor"    ? 'T'
-                     : key == "TopDoor"  ? 'B'
-                     : key == "LeftDoor" ? 'R'
-                                         : 'L');
+    const tile* arrival = TileAt(p.x, p.y);
+    TraceRoom(*this,
+              key == "BotDoor"    ? 'T'
+              : key == "TopDoor"  ? 'B'
+              : key == "LeftDoor" ? 'R'
+                                  : 'L',
+              arrival && arrival->layer_0 ? *arrival->layer_0 : std::string());
     if (OnChangeRoom.HasListeners()) OnChangeRoom.Invoke(p);
 }
 

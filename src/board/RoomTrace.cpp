@@ -11,13 +11,15 @@ engine::Json TracedRoomType(const BoardManager& board) {
     return type && !type->empty() ? engine::Json(*type) : engine::Json();
 }
 
-void TraceRoom(const BoardManager& board, char door) {
+void TraceRoom(const BoardManager& board, char door, const std::string& arrival) {
     if (!engine::trace::Enabled()) return;
     const engine::Vec2 e = board.RoomSeedElement;
     engine::trace::Emit(
-        "room", engine::Json{{"element", engine::trace::Tile(e.x, e.y)},
-                             {"type", TracedRoomType(board)},
-                             {"door", door ? engine::Json(std::string(1, door)) : engine::Json()}});
+        "room",
+        engine::Json{{"element", engine::trace::Tile(e.x, e.y)},
+                     {"type", TracedRoomType(board)},
+                     {"door", door ? engine::Json(std::string(1, door)) : engine::Json()},
+                     {"arrival", arrival.empty() ? engine::Json() : engine::Json(arrival)}});
 }
 
 }  // namespace game

@@ -32,7 +32,7 @@ void Project::Load(const std::string& path) {
     Json j = ReadJsonFile(path);
     if (!j.is_object()) throw DataError(path, "(file)", Describe(j), "expected an object");
     for (auto& [k, v] : j.items())
-        if (k != "tags" && k != "layers" && k != "sortingLayers")
+        if (k != "tags" && k != "layers" && k != "sortingLayers" && k != "aboveTheDarkness")
             throw DataError(path, k, Describe(v), "unknown key");
 
     auto stringList = [&](const char* key) {
@@ -54,6 +54,16 @@ void Project::Load(const std::string& path) {
     };
     tags_ = stringList("tags");
     sortingLayers_ = stringList("sortingLayers");
+
+    firstLayerAboveTheDarkness_ = static_cast<int>(sortingLayers_.size());
+    if (j.contains("aboveTheDarkness")) {
+        const Json& v = j["aboveTheDarkness"];
+        const int index = v.is_string() ? SortingLayerIndex(v.get<std::string>()) : -1;
+        if (index < 0)
+            throw DataError(path, "aboveTheDarkness", Describe(v),
+                            "expected the name of one of the sortingLayers");
+        firstLayerAboveTheDarkness_ = index;
+    }
 
     // Layers are given by number so the numbered layers the game names keep their numbers.
     if (!j.contains("layers") || !j["layers"].is_object())

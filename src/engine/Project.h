@@ -24,6 +24,9 @@ public:
     const std::string& LayerToName(int layer) const;
     int SortingLayerIndex(std::string_view name) const;  // -1 when unknown
     const std::vector<std::string>& SortingLayers() const { return sortingLayers_; }
+    // Sorting layers from this index up are drawn over the room's darkness rather than under it
+    // ("aboveTheDarkness" names the first); without the key the darkness covers every layer.
+    int FirstLayerAboveTheDarkness() const { return firstLayerAboveTheDarkness_; }
 
     // The process-wide project, loaded with the assets.
     static Project& Get();
@@ -32,6 +35,7 @@ private:
     std::vector<std::string> tags_;
     std::array<std::string, 32> layers_{};
     std::vector<std::string> sortingLayers_;
+    int firstLayerAboveTheDarkness_ = 1 << 30;  // none until loaded
 };
 
 // Layer masks built from layer names, as the game writes them. As a field value in data it is a

@@ -88,8 +88,10 @@ TEST(RoomStream, TheNewRoomStandsBeforeTheOldGoesAndBothHearTheChange) {
                                         "heard@13,9 14,10"}));
     EXPECT_FALSE(old) << "gone at the end of the frame";
     EXPECT_EQ(f.PlayerPosition(), (Vec2{14, 10})) << "the player stands on the arrival door";
-    EXPECT_EQ(*b.TileAt(14, 10)->layer_0, "TopDoorHidden") << "cut where the player came through";
-    // Handed ("DoorOpen", "True") when it was cut, the door then saved both of its bools.
+    EXPECT_EQ(*b.TileAt(14, 10)->layer_0, "TopDoorStartingHallway")
+        << "the hallway's own door where the player came through, though the starting room lies "
+           "above";
+    // Built open for him, the door then saved both of its bools.
     EXPECT_EQ(b.TileAt(14, 10)->layer_0_state,
               (States{{"DoorClosed", "False"}, {"DoorOpen", "True"}}));
     EXPECT_EQ(f.world->Find("Main Camera")->Position(), (Vec3{14.5f, 9, -10}));

@@ -165,6 +165,14 @@ TEST(Templates, BadProjectFileNamesItsKey) {
     std::string msg = folder.Load();
     EXPECT_NE(msg.find("layers.40: \"Far\": layer numbers run from 0 to 31"), std::string::npos)
         << msg;
+
+    folder.Write("project.json", R"({"tags": [], "layers": {}, "sortingLayers": ["Floor"],
+                                     "aboveTheDarkness": "Jumpscare"})");
+    msg = folder.Load();
+    EXPECT_NE(msg.find("aboveTheDarkness: \"Jumpscare\": expected the name of one of the "
+                       "sortingLayers"),
+              std::string::npos)
+        << msg;
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ const LightingFrame* RenderSystem::LastLighting() const {
     return recorder_ ? recorder_->Lighting() : nullptr;
 }
 
+std::size_t RenderSystem::LastFrameUnderLighting() const {
+    return recorder_ ? recorder_->ItemsUnderLighting() : 0;
+}
+
 void RenderSystem::DrawLine(Vec3 from, Vec3 to, Color color, float duration) {
     if (!debugDrawing) return;
     shapes_.push_back({false, from, to, color, world_.time.time + std::max(duration, 0.0f)});
@@ -107,8 +111,16 @@ void RenderSystem::DrawFrame() {
         backend_->BeginFrame(camera ? camera->backgroundColor : Color{0, 0, 0, 1},
                              world_.screen.width, world_.screen.height);
         begun = true;
-        DrawWorld(camera);
+        // The darkness falls between the room and what must be seen whatever the light (a
+        // face thrust at the camera): layers from the project's "aboveTheDarkness" up are
+        // drawn after it.
+        const std::vector<WorldEntry> world = CollectWorld(camera);
+        const int above = Project::Get().FirstLayerAboveTheDarkness();
+        const WorldEntry* split = world.data();
+        while (split != world.data() + world.size() && split->layer < above) ++split;
+        DrawWorld(camera, world.data(), split);
         DrawLighting(camera);
+        DrawWorld(camera, split, world.data() + world.size());
         DrawDebug(camera);
         DrawUi();
         backend_->EndFrame();
@@ -119,13 +131,8 @@ void RenderSystem::DrawFrame() {
     }
 }
 
-void RenderSystem::DrawWorld(Camera* camera) {
-    struct Entry {
-        SpriteRenderer* renderer;
-        const Sprite* sprite;
-        int layer;
-    };
-    std::vector<Entry> entries;
+std::vector<RenderSystem::WorldEntry> RenderSystem::CollectWorld(Camera* camera) {
+    std::vector<WorldEntry> entries;
     for (GameObject* o : world_.AllObjects()) {
         if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
         for (SpriteRenderer* r : o->GetComponents<SpriteRenderer>()) {
@@ -148,21 +155,27 @@ void RenderSystem::DrawWorld(Camera* camera) {
             entries.push_back({r, s, layer});
         }
     }
-    if (entries.empty()) return;
+    if (entries.empty()) return entries;
     if (!camera) {
         WarnOnce("camera",
                  "No camera in the scene, so the world is not drawn; add a Camera "
                  "on an object tagged MainCamera");
-        return;
+        entries.clear();
+        return entries;
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::sort(entries.begin(), entries.end(), [](const WorldEntry& a, const WorldEntry& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.renderer->sortingOrder != b.renderer->sortingOrder)
             return a.renderer->sortingOrder < b.renderer->sortingOrder;
         return a.renderer->CreationIndex() < b.renderer->CreationIndex();
     });
+    return entries;
+}
+
+void RenderSystem::DrawWorld(Camera* camera, const WorldEntry* begin, const WorldEntry* end) {
     const auto& layers = Project::Get().SortingLayers();
-    for (const Entry& e : entries) {
+    for (const WorldEntry* it = begin; it != end; ++it) {
+        const WorldEntry& e = *it;
         const SpriteRenderer& r = *e.renderer;
         const GameObject& o = r.gameObject();
         const Vec3 pos = DrawnPosition(o);

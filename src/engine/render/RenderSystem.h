@@ -7,7 +7,8 @@
 //          sortingOrder, then creation. Everything shown is listed, on screen or not; painting
 //          backends clip. Without a camera the world is not drawn (and that is logged once).
 //   Light  when the camera's darkness is above 0: the darkness and every lit Light2D (see
-//          Light2D.h) in screen space, in creation order, as one DrawLighting call.
+//          Light2D.h) in screen space, in creation order, as one DrawLighting call. Sorting
+//          layers from project.json's "aboveTheDarkness" up are drawn after it.
 //   Debug  segments and rectangle outlines added with DrawLine / DrawRectOutline while
 //          debugDrawing is on; they last one frame, or `duration` seconds of game time.
 //   Ui     every canvas (see ui/Canvas.h) in its order; a graphic's colour alpha times its
@@ -28,6 +29,8 @@
 namespace engine {
 
 class Camera;
+struct Sprite;
+class SpriteRenderer;
 class GameObject;
 class NullRenderBackend;
 struct UiElement;
@@ -45,6 +48,8 @@ public:
     const std::vector<DrawItem>& LastFrame() const;
     // What the recording backend kept of the last frame's lighting; null when the last frame had
     // none (no camera, darkness 0) or another backend paints.
+    // How many of LastFrame's items lie under its darkness (0 when it had none).
+    std::size_t LastFrameUnderLighting() const;
     const LightingFrame* LastLighting() const;
 
     // --- debug shapes (world units) ---
@@ -70,7 +75,14 @@ private:
     // Where an object is seen this frame: its position, carried on by any moving body it rides
     // on from the last fixed step to the frame's time.
     Vec3 DrawnPosition(const GameObject& o) const;
-    void DrawWorld(Camera* camera);
+    struct WorldEntry {
+        SpriteRenderer* renderer;
+        const Sprite* sprite;
+        int layer;
+    };
+    // What the world draws this frame, in drawing order (empty without a camera).
+    std::vector<WorldEntry> CollectWorld(Camera* camera);
+    void DrawWorld(Camera* camera, const WorldEntry* begin, const WorldEntry* end);
     void DrawLighting(Camera* camera);
     void DrawDebug(Camera* camera);
     void DrawUi();

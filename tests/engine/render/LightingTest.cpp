@@ -43,6 +43,28 @@ TEST_F(Lighting, NoDarknessNoLightingCall) {
     EXPECT_EQ(Drawn(), nullptr) << "each frame says again whether it has lighting";
 }
 
+TEST_F(Lighting, TheDarknessFallsOverTheRoomButUnderAJumpScare) {
+    camera->darkness = 0.9f;
+    auto add = [&](const std::string& name, const std::string& layer, int order) {
+        auto* r = world.CreateObject(name)->AddComponent<SpriteRenderer>();
+        r->sprite = "Square";
+        r->sortingLayerName = layer;
+        r->sortingOrder = order;
+    };
+    add("face", "Jumpscare", 0);
+    add("floor", "Floor", 0);
+    add("label", "UI", 0);
+    add("mark", "Units", 50);
+    ASSERT_NE(Drawn(), nullptr);
+    const auto& items = RenderSystem::Of(world)->LastFrame();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(RenderSystem::Of(world)->LastFrameUnderLighting(), 2u);
+    EXPECT_EQ(items[0].object, "floor");
+    EXPECT_EQ(items[1].object, "mark");
+    EXPECT_EQ(items[2].object, "face") << "the jump scare is seen whatever the light";
+    EXPECT_EQ(items[3].object, "label");
+}
+
 TEST_F(Lighting, LightsArriveInScreenSpace) {
     camera->darkness = 0.9f;
     Light2D* torch = AddLight("torch", {11, 20.5f});

@@ -29,6 +29,7 @@ void NullRenderBackend::DrawLine(const DrawItem& item) {
 void NullRenderBackend::DrawLighting(const LightingFrame& lighting) {
     lighting_ = lighting;
     hasLighting_ = true;
+    underLighting_ = current_.size();
 }
 
 void NullRenderBackend::EndFrame() {
@@ -36,6 +37,7 @@ void NullRenderBackend::EndFrame() {
     std::swap(last_, current_);
     std::swap(lastLighting_, lighting_);
     lastHasLighting_ = hasLighting_;
+    lastUnderLighting_ = hasLighting_ ? underLighting_ : 0;
     lastClear_ = clear_;
     ++frames_;
 }

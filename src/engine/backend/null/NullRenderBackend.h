@@ -24,6 +24,8 @@ public:
     const std::vector<DrawItem>& Items() const { return last_; }
     // The last finished frame's lighting; null when it had none.
     const LightingFrame* Lighting() const { return lastHasLighting_ ? &lastLighting_ : nullptr; }
+    // How many of the last frame's items were drawn before its lighting (under the darkness).
+    std::size_t ItemsUnderLighting() const { return lastUnderLighting_; }
     Color ClearColor() const { return lastClear_; }
     std::uint64_t FramesDrawn() const { return frames_; }
     // How often Prepare was asked for, the sprites it was last given, and the frames drawn
@@ -39,6 +41,8 @@ private:
     LightingFrame lastLighting_;
     bool hasLighting_ = false;
     bool lastHasLighting_ = false;
+    std::size_t underLighting_ = 0;
+    std::size_t lastUnderLighting_ = 0;
     Color clear_{0, 0, 0, 1};
     Color lastClear_{0, 0, 0, 1};
     std::uint64_t frames_ = 0;
