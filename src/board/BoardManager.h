@@ -169,6 +169,12 @@ public:
     engine::Vec2 GetDoorPosition(engine::Vec2 room_start, const std::string& door_type) const;
     bool MakeNewDoor(engine::Vec2 screen_start, engine::Vec2 entry_door_pos,
                      const std::string& entry_door);
+    // The burned room's hole is the floor's only way down, and its furniture is drawn with no
+    // eye on the doors: a door in a corner can open onto a pocket walled in by two cabinets.
+    // Clears the fewest pieces (plain cabinets before the television cabinet and the hiding
+    // cupboard) so that every door of the room at `room_start` reaches the others and the hole
+    // by plain steps. Makes no draw; a room without the hole is left as it is.
+    void KeepWayToExitOpen(engine::Vec2 room_start);
     void AddGhost(const std::string& prefabName, engine::Vec3 roomStart,
                   engine::Vec3 prefabPosition);
     void AddGlobalGhost(const std::string& prefabName, engine::Vec3 prefabPosition);

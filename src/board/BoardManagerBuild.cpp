@@ -2,7 +2,9 @@
 // floor into the saved tile grid, its furniture and ghosts; cutting a door into a room that is
 // already built. Nothing here creates room objects: showing the room does (streaming).
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <queue>
 
 #include "board/Bathrooms.h"
 #include "board/Bedrooms.h"
@@ -245,6 +247,8 @@ void BoardManager::MakeNewRoom(Vec2 room_start, Vec2 entry_door_pos, const std::
             Vec3{static_cast<float>(spared->x), static_cast<float>(spared->y), 0});
         if (tile* in = TileAt(inside.x, inside.y)) in->layer_1.reset();
     }
+    // Once every door is in place: nothing may wall the hole or a door in.
+    if (place_furnature) KeepWayToExitOpen(room_start);
     // Asked for, as the templates expect, though nothing stands there yet.
     (void)room.GetRoomGhostPositions();
     if (std::string* type =
@@ -253,6 +257,95 @@ void BoardManager::MakeNewRoom(Vec2 room_start, Vec2 entry_door_pos, const std::
 }
 
 // ---------------------------------------------------------------- furniture
+
+namespace {
+constexpr const char* EXIT_FURNATURE = "MidBurnedroomExitFurnature";
+
+// What taking a piece away costs when it walls a door or the hole in. The burned room's cupboard
+// is its one hiding place and its television cabinet stands once; plain cabinets stand many
+// times, so they go first.
+int ClearingCost(const std::string& piece) {
+    if (piece.find("Hideable") != std::string::npos) return 100;
+    if (piece.find("TV") != std::string::npos) return 10;
+    return 1;
+}
+}  // namespace
+
+void BoardManager::KeepWayToExitOpen(Vec2 room_start) {
+    const int sx = static_cast<int>(room_start.x), sy = static_cast<int>(room_start.y);
+    const int w = static_cast<int>(MAX_ROOM_SIZE.x), h = static_cast<int>(MAX_ROOM_SIZE.y);
+    auto index = [&](int x, int y) { return (x - sx) * h + (y - sy); };
+    auto floorAt = [&](int x, int y) {
+        const tile* t =
+            x >= sx && x < sx + w && y >= sy && y < sy + h ? savedStaticObjects.Get(x, y) : nullptr;
+        return t && isFloor(t->layer_0) ? t : nullptr;
+    };
+
+    // What has to hang together: the tile just inside each door, then the hole.
+    std::vector<int> targets;
+    int hole = -1;
+    for (int x = sx; x < sx + w; ++x)
+        for (int y = sy; y < sy + h; ++y) {
+            const tile* t = savedStaticObjects.Get(x, y);
+            if (!t) continue;
+            if (t->layer_1 == EXIT_FURNATURE && isFloor(t->layer_0)) hole = index(x, y);
+            if (!isDoor(t->layer_0)) continue;
+            const Vec3 in = GetDoorArrivalLocation(
+                *t->layer_0, Vec3{static_cast<float>(x), static_cast<float>(y), 0});
+            const int ix = static_cast<int>(in.x), iy = static_cast<int>(in.y);
+            if (floorAt(ix, iy) && (ix != x || iy != y)) targets.push_back(index(ix, iy));
+        }
+    if (hole < 0 || targets.empty()) return;
+    targets.push_back(hole);
+
+    const int cells = w * h;
+    constexpr int STEPS[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    // Each round joins the nearest target left out to the part the first door reaches, along the
+    // cheapest way, clearing what stands on it; Mark falls through the hole, so no way leads
+    // across it.
+    for (std::size_t round = 0; round < targets.size(); ++round) {
+        std::vector<int> cost(static_cast<std::size_t>(cells), INT_MAX);
+        std::vector<int> from(static_cast<std::size_t>(cells), -1);
+        using Entry = std::pair<int, int>;  // cost, cell: the earlier cell wins a tie
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+        cost[static_cast<std::size_t>(targets[0])] = 0;
+        open.push({0, targets[0]});
+        while (!open.empty()) {
+            const auto [c, i] = open.top();
+            open.pop();
+            if (c > cost[static_cast<std::size_t>(i)] || i == hole) continue;
+            const int x = sx + i / h, y = sy + i % h;
+            for (const auto& d : STEPS) {
+                const int nx = x + d[0], ny = y + d[1];
+                const tile* t = floorAt(nx, ny);
+                if (!t) continue;
+                const int j = index(nx, ny);
+                const int step = j == hole || !t->layer_1 ? 0 : ClearingCost(*t->layer_1);
+                if (c + step < cost[static_cast<std::size_t>(j)]) {
+                    cost[static_cast<std::size_t>(j)] = c + step;
+                    from[static_cast<std::size_t>(j)] = i;
+                    open.push({c + step, j});
+                }
+            }
+        }
+        int goal = -1;
+        for (int t : targets)
+            if (cost[static_cast<std::size_t>(t)] > 0 &&
+                (goal < 0 ||
+                 cost[static_cast<std::size_t>(t)] < cost[static_cast<std::size_t>(goal)]))
+                goal = t;
+        if (goal < 0 || cost[static_cast<std::size_t>(goal)] == INT_MAX) return;
+        for (int i = goal; i >= 0 && i != targets[0]; i = from[static_cast<std::size_t>(i)]) {
+            const float x = static_cast<float>(sx + i / h), y = static_cast<float>(sy + i % h);
+            const tile* t = TileAt(x, y);
+            if (i == hole || !t->layer_1) continue;
+            engine::Log("BoardManager: " + *t->layer_1 + " at (" + std::to_string(sx + i / h) +
+                        ", " + std::to_string(sy + i % h) +
+                        ") walled in a door or the exit; taken away");
+            DestroyFurnature(x, y);
+        }
+    }
+}
 
 void BoardManager::PlaceFurnature(Vec2 room_start, Room& room, const std::string& enterance) {
     for (const Furnature& piece :
@@ -421,6 +514,8 @@ bool BoardManager::MakeNewDoor(Vec2 screen_start, Vec2 entry_door_pos,
     } catch (const std::exception& ex) {
         engine::Log(std::string("MakeNewDoor: ") + ex.what());
     }
+    // The new door may open into a corner the furniture walls in.
+    KeepWayToExitOpen(screen_start);
     return true;
 }
 

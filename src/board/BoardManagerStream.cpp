@@ -230,6 +230,13 @@ void BoardManager::ChangeRoom(RoomChange change) {
         std::unique_ptr<Room> room = change.makeTemplate ? change.makeTemplate() : nullptr;
         MakeNewRoom(ns, change.entryPosition, key, room.get(), true, true);
         InstantiateScreen(ns);
+    } else if (GameManager* gm = GameManager::instance) {
+        // The request was for this room change only. Left standing when the room he asked
+        // for is already built (the bathroom stands beside the starting room whenever that is
+        // shown), it would turn the next new room entered that way, anywhere on the floor,
+        // into a second starting bathroom or hallway: a dead end.
+        gm->buildStartingBathroom = false;
+        gm->buildStartingHallway = false;
     }
     Vec2 p = GetDoorPosition(ns, key);
     if (p == Vec2{-1, -1}) {
@@ -255,7 +262,8 @@ void BoardManager::ChangeRoom(RoomChange change) {
 }
 
 namespace {
-// A request of the controller's is consumed only when a new room is built for it.
+// A request of the controller's is consumed when a new room is built for it (and dropped when
+// the room change finds the room already standing).
 template <class MakeRoom>
 std::function<std::unique_ptr<Room>()> OnRequest(bool GameManager::*request, MakeRoom make) {
     return [request, make]() -> std::unique_ptr<Room> {

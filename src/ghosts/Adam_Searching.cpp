@@ -31,6 +31,11 @@ using engine::Vec3;
 // ---------------------------------------------------------------- small helpers
 
 namespace {
+// The whole tile nearest to `p`.
+Vec2 OnTheGrid(Vec2 p) {
+    return {std::round(p.x), std::round(p.y)};
+}
+
 // The haunted bed's middle piece, as made from its template (which adds "(Clone)").
 bool ContainsBedMiddle(const std::string& name) {
     static const std::string BED = "MidBedHauntedFurnature";
@@ -473,7 +478,9 @@ void Adam_Searching::KillPrey(GameObject& ghost) {
                     animator->ResetTrigger("FinishedWaiting");
                     animator->SetTrigger("KillingShowerGhost");
                 }
-                ForceMoveParallel(prey->StalkerKillPosition());
+                // The kill spot is 0.1 tile below the shower; a mover off the grid has its
+                // one-tile steps refused, so it lands on the tile the spot lies in.
+                ForceMoveParallel(OnTheGrid(prey->StalkerKillPosition()));
                 isGivingHeadStart = true;
                 ShrinkTorch();
                 StartCoroutine(GiveHeadStart2());

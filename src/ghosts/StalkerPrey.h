@@ -15,7 +15,8 @@ public:
     virtual ~StalkerPrey() = default;
     virtual Kind PreyKind() const = 0;
     // Where the stalker stands while it kills this ghost: the shower ghost's GetAdamPosition(),
-    // the bedroom ghost's initial position. Not asked of a mirror ghost.
+    // the bedroom ghost's initial position; the stalker lands on the whole tile nearest to it.
+    // Not asked of a mirror ghost.
     virtual engine::Vec2 StalkerKillPosition() const = 0;
     // The ghost's own death: Die() for the shower and mirror ghosts, Die(true) for the bedroom
     // ghost (with its sound).

@@ -118,6 +118,25 @@ TEST(FloorTool, WalksAsThePlayerDoes) {
     EXPECT_TRUE(startingHallway) << "walking out of the starting room asks for the hallway";
 }
 
+TEST(FloorTool, TheStartingRoomsAskForTheirNeighboursOnlyOnce) {
+    // Walking back through the starting room's doors into the bathroom or hallway that already
+    // stand must not leave the request behind for the next new room entered the same way.
+    struct Walk {
+        const char* seed;
+        const char* walk;
+    };
+    for (const Walk& w : {Walk{"s1", "RLBBR"}, Walk{"s1", "BTBB"}, Walk{"s3", "BTBB"}}) {
+        const Json j = Parse(RunTool({"--seed", w.seed, "--walk", w.walk}));
+        const Json& at = j["roomSeedElement"];
+        const std::string type = TypeAt(j, at[0], at[1]);
+        EXPECT_NE(type, "StartingBathroom") << w.seed << " " << w.walk;
+        const int x0 = j["currentScreenStart"][0], y0 = j["currentScreenStart"][1];
+        for (const Json& t : CellTiles(j, x0, y0))
+            EXPECT_EQ(t["layer_0"].get<std::string>().find("StartingHallway"), std::string::npos)
+                << w.seed << " " << w.walk << ": a second starting hallway at " << t;
+    }
+}
+
 TEST(FloorTool, FreeGameAndOverrides) {
     Json free = Parse(RunTool({"--seed", "abc", "--free"}));
     EXPECT_EQ(free["flags"]["hasGhostFollower"], true);

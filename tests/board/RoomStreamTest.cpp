@@ -164,7 +164,8 @@ TEST(RoomStream, TheStartingBathroomIsBuiltOnRequestOnce) {
     EXPECT_EQ(b.current_screen_start, (Vec2{18, 16}));
     ASSERT_TRUE(f.Walk('L'));
     ASSERT_TRUE(f.Walk('R'));
-    EXPECT_TRUE(f.gm->buildStartingBathroom) << "a built cell leaves the request standing";
+    EXPECT_FALSE(f.gm->buildStartingBathroom)
+        << "a built cell drops the request: it was for that room change only";
 }
 
 TEST(RoomStream, WithoutTheRequestTheRoomBelowIsAnOrdinaryRoom) {

@@ -1,9 +1,11 @@
 // The room ghosts against the real stalker in the floor scene: its kills of the bedroom and the
 // shower ghost (once each, the bedroom ghost spared while it jump-scares), the touch the ghosts
 // hand it, and the win the two kills add up to.
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "board/BoardManager.h"
 #include "engine/animation/Animator.h"
 #include "ghosts/HauntedBedroomGhost.h"
 #include "ghosts/ShowerGhost.h"
@@ -93,7 +95,7 @@ TEST_F(RoomGhostsAndStalker, ItsTwoKillsOnceEachWinTheHauntedRooms) {
     EXPECT_TRUE(gm->isBathroomGhostDead);
     EXPECT_TRUE(gm->HasWinConditionBeenMet());
     world->StepFrames(3);
-    EXPECT_EQ(AdamAt(), shower->GetAdamPosition().XY()) << "it stands where it took the ghost";
+    EXPECT_EQ(AdamAt(), Vec2(5, 2)) << "it stands on the shower's tile, where it took the ghost";
     adam->OnCantMove(&shower->gameObject());
     EXPECT_EQ(Count(SHOWER_DEAD), 1) << "the shower ghost dies once";
 }
@@ -144,6 +146,33 @@ TEST_F(RoomGhostsAndStalker, AHuntingBedroomGhostsStepIntoTheStalkerEndsIt) {
     EXPECT_TRUE(bed->GetIsDead());
     EXPECT_TRUE(gm->isBedroomGhostDead);
     EXPECT_EQ(Count(BEDROOM_DEAD), 1);
+}
+
+// The shower ghost's kill spot lies 0.1 tile below the shower (with the template's water offset
+// of 0). Landing there left the stalker off the grid, and a mover off the grid has its one-tile
+// steps refused: when Mark left the room at once, ending its hold before the landing was done,
+// even the step down out of the shower was lost, and it stood between tiles until a jump or a
+// path step put it back. It lands on the shower's own tile instead.
+TEST_F(RoomGhostsAndStalker, TheStalkerLandsOnTheGridAfterTakingTheShowerGhost) {
+    gm->isBedroomGhostDead = true;
+    auto* shower = Spawn<game::ShowerGhost>("ShowerGhost", {5, 2});
+    ASSERT_NE(shower, nullptr);
+    ASSERT_NE(shower->GetAdamPosition().y, 2.0f) << "the kill spot itself is off the grid";
+    EXPECT_FALSE(WalkInto(shower));
+    ASSERT_TRUE(shower->GetIsDead());
+    // Mark leaves the room in the same frame: the hold after the kill ends at once. The turns
+    // are kept off meanwhile, so that only the kill moves the stalker.
+    game::BoardManager::OnChangeRoom.Invoke(Vec2{0, 3});
+    for (int frame = 0; frame < 30; ++frame) {
+        adam->isWaitingToMove = true;
+        world->StepFrames(1);
+    }
+    EXPECT_FALSE(adam->isGivingHeadStart);
+    ASSERT_FALSE(adam->isMoving);
+    const Vec2 at = AdamAt();
+    EXPECT_EQ(at, Vec2(std::round(at.x), std::round(at.y))) << at.x << ", " << at.y;
+    adam->AttemptMove(1, 0);
+    EXPECT_TRUE(adam->isMoving) << "its next one-tile step is taken";
 }
 
 }  // namespace

@@ -88,8 +88,8 @@ constexpr const char* OUT_OF_THE_STARTING_ROOM = R"(
 
 // Script steps that walk Mark one tile a letter (U, D, L, R), a room a word: each word's last
 // step takes him through a door (the next room event), and the last word's into the hole that
-// wins the story.
-std::string WalkRooms(const std::vector<std::string>& rooms) {
+// wins the story (unless `intoTheHole` is false, when it too only takes him through a door).
+std::string WalkRooms(const std::vector<std::string>& rooms, bool intoTheHole = true) {
     auto key = [](char c) {
         return c == 'U' ? "Up" : c == 'D' ? "Down" : c == 'L' ? "Left" : "Right";
     };
@@ -97,9 +97,9 @@ std::string WalkRooms(const std::vector<std::string>& rooms) {
     for (std::size_t r = 0; r < rooms.size(); ++r)
         for (std::size_t i = 0; i < rooms[r].size(); ++i) {
             const bool last = i + 1 == rooms[r].size();
-            const char* until = !last                   ? R"({"event": "step", "who": "player"})"
-                                : r + 1 == rooms.size() ? R"({"event": "game_won"})"
-                                                        : R"({"event": "room"})";
+            const char* until = !last ? R"({"event": "step", "who": "player"})"
+                                : r + 1 == rooms.size() && intoTheHole ? R"({"event": "game_won"})"
+                                                                       : R"({"event": "room"})";
             const std::string k = key(rooms[r][i]);
             steps += R"(, {"press": ")" + k + R"("}, {"until": )" + until +
                      R"(, "timeout": 5}, {"release": ")" + k + R"("})";
@@ -298,6 +298,76 @@ TEST(StoryRuns, TheStoryIsWonFromTheFirstTapToTheClosingTextAndBeginsAgain) {
     const double restart = (*again)["t"].get<double>();
     EXPECT_NE(r.Find({{"event", "room"}, {"type", "StartingRoom"}}, restart), nullptr);
     EXPECT_NE(r.Find(Flag("isGameWon", false), restart), nullptr);
+}
+
+// The stalker itself takes the shower ghost, as a player has it do: nothing is switched off in
+// the haunted bathroom. The bedroom ghost still starts dead through its switch: in the haunted
+// bedroom Mark always stands between the stalker and its ghost. On seed "s3" the walk
+// is the end-to-end one above: the bedroom two rooms right of the starting hallway, then two
+// rooms up from the room on the hallway's left into the haunted bathroom, whose door is below
+// its free tiles (9, 25) and (8, 25), the shower on (8, 26) above the second.
+TEST(StoryRuns, TheStalkerTakesTheShowerGhostItIsLedToAndTheHoleThenWins) {
+    auto stalkerAt = [](int x, int y) {
+        return R"(, {"until": {"event": "step", "who": "Adam_Searching", "to": [)" +
+               std::to_string(x) + ", " + std::to_string(y) + R"(]}, "timeout": 60})";
+    };
+    // Mark waits on the bathroom's door tile, where the water never spreads, while the stalker
+    // follows his trail; once it comes through the bottom door of the hallway below he steps in
+    // beside the shower's water, and once it is under the bathroom's door he steps in front of
+    // the shower. It comes in behind him, the ghost rises from the pool between them, and the
+    // stalker, going for Mark, runs into the ghost and takes it. Leaving the room ends the
+    // stalker's hold after its kill; he runs for the burned room two rooms away.
+    const Trace r =
+        Play({"--seed", "s3", "--set", "HauntedBedroomGhost.KillGhostForTesting=true"},
+             std::string("[") + THROUGH_THE_SPLASH + OUT_OF_THE_STARTING_ROOM +
+                 WalkRooms({"DRRR", "RRRRR", "RL", "LLLLL", "LLLLL", "LUUU", "URRRU"}, false) +
+                 stalkerAt(7, 16) +
+                 R"(, {"press": "Up"}, {"until": {"event": "step", "who": "player"}, "timeout": 5},
+                 {"release": "Up"})" +
+                 stalkerAt(10, 17) + R"(,
+            {"press": "Left"}, {"until": {"event": "step", "who": "player"}, "timeout": 5},
+            {"release": "Left"},
+            {"until": {"event": "flag", "name": "ShowerGhost.isDead"}, "timeout": 10},
+            {"wait": 1.5})" +
+                 WalkRooms({"RD", "DLLLL", "LLU"}) + R"(,
+            {"until": {"event": "scene", "level": 1}, "timeout": 30},
+            {"wait": 1}
+        ])");
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_EQ(r.Find({{"event", "game_over"}}), nullptr) << "nobody caught him";
+
+    // In the haunted bathroom the shower ghost is alive, the bedroom's having died.
+    const Json* bathroom = r.Find({{"event", "room"}, {"element", {5, 7}}});
+    ASSERT_NE(bathroom, nullptr);
+    const double in = (*bathroom)["t"].get<double>();
+    EXPECT_NE(r.Find({{"event", "spawn"}, {"who", "ShowerGhost"}}, in), nullptr);
+    EXPECT_NE(r.Find({{"event", "step"}, {"who", "ShowerGhost"}}, in), nullptr) << "it jumps";
+
+    // The stalker follows him in and the ghost dies by it: the controller learns it at once, and
+    // with both haunted rooms' ghosts dead the stalker turns to pushing.
+    const double came = r.When({{"event", "step"}, {"who", "Adam_Searching"}, {"to", {9, 24}}}, in);
+    ASSERT_GT(came, in) << "the stalker never came into the bathroom";
+    const double died = r.When({{"event", "flag"}, {"name", "ShowerGhost.isDead"}});
+    EXPECT_GT(died, came);
+    EXPECT_NEAR(r.When(Flag("isBathroomGhostDead", true)), died, 0.001);
+    EXPECT_NEAR(r.When({{"event", "flag"}, {"name", "stalker.Pushing"}, {"value", true}}), died,
+                0.02);
+    const Json* left = r.Find({{"event", "room"}}, died);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ((*left)["element"], Json::parse("[5, 6]")) << "he got out of the bathroom";
+
+    // The burned room's hole wins; the ending room, the closing text and level 1 follow.
+    const Json* burned = r.Find({{"event", "room"}, {"type", "Burnedroom"}}, died);
+    ASSERT_NE(burned, nullptr);
+    const double won = r.When({{"event", "game_won"}});
+    EXPECT_GT(won, (*burned)["t"].get<double>());
+    const Json* next = r.Find({{"event", "room"}}, won);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ((*next)["type"], "Endroom");
+    const double end = r.When({{"event", "game_won_end"}}, won);
+    EXPECT_GT(end, won);
+    EXPECT_NE(r.Find({{"event", "text"}, {"object", "FloorText"}}, end), nullptr);
+    EXPECT_NE(r.Find({{"event", "scene"}, {"level", 1}}, end), nullptr);
 }
 
 }  // namespace
