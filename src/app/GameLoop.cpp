@@ -226,7 +226,8 @@ int RunGame(const Options& options) {
     // Whoever launched the game may ask (VESPERHOLT_REPORT_FIRST_FRAME=1) to hear on stdout when
     // the first frame is on screen: the start-up benchmark times the whole launch with it.
     const char* report = std::getenv("VESPERHOLT_REPORT_FIRST_FRAME");
-    bool firstFrameToReport = report && std::string(report) == "1";
+    const bool reportFirstFrame = report && std::string(report) == "1";
+    bool firstFrame = true;
 
     std::uint64_t last = SDL_GetPerformanceCounter();
     for (;;) {
@@ -244,10 +245,15 @@ int RunGame(const Options& options) {
                               events.fullscreenToggled);
 
         world.Step(dt);
-        if (firstFrameToReport) {
-            firstFrameToReport = false;
-            std::puts("first frame");
-            std::fflush(stdout);
+        if (firstFrame) {
+            firstFrame = false;
+            if (reportFirstFrame) {
+                std::puts("first frame");
+                std::fflush(stdout);
+            }
+            // Pads are looked for once the first frame is out: one plugged in already is opened
+            // now, one plugged in later comes with the pump's events.
+            window.StartGamepads();
         }
         if (world.app.quitRequested) break;
         if (saveLoop) saveLoop->Frame();

@@ -100,7 +100,8 @@ void RegisterEffectComponents() {
     rotating.Field("RotateSpeed", &Rotating::RotateSpeed);
     IntervalFields(rotating);
     r.Register<BlinkOutline>("BlinkOutline").Field("ChanceOfBlink", &BlinkOutline::ChanceOfBlink);
-    r.Register<StaticOverlay>("StaticOverlay");
+    r.Register<StaticOverlay>("StaticOverlay")
+        .Field("AfterFirstFrame", &StaticOverlay::AfterFirstFrame);
     r.Register<Float>("Float");
 
     auto glitching = r.Register<GlitchingText>("GlitchingText");

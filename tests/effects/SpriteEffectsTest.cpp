@@ -180,22 +180,32 @@ TEST_F(Blinking, HiddenMidFlickerTheOutlineIsPutBack) {
     EXPECT_TRUE(outline->Enabled());
 }
 
-TEST_F(SpriteEffects, TheStaticOverlayHasEverySpriteMadeReadyBeforeTheFirstFrame) {
-    auto* render = RenderSystem::Of(world);
-    auto* recorder = dynamic_cast<NullRenderBackend*>(&render->Backend());
-    ASSERT_NE(recorder, nullptr);
-    std::vector<Json> events;
-    trace::ScopedSink sink([&](std::string_view e, const Json& f) {
-        if (e == "render_prepared") events.push_back(f);
-    });
-    world.StepFrames(5);
-    world.CreateObject("StaticOverlay")->AddComponent<StaticOverlay>();
-    world.StepFrames(3);
-    EXPECT_EQ(recorder->Prepares(), 1) << "once, at its start";
-    EXPECT_EQ(recorder->FramesBeforePrepare(), 5u) << "before its first frame is drawn";
-    EXPECT_EQ(recorder->PreparedSprites(), SpriteLibrary::Of(world.GetAssets())->Count());
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0]["sprites"], SpriteLibrary::Of(world.GetAssets())->Count());
+TEST_F(SpriteEffects, TheStaticOverlayHasEverySpriteMadeReadyOnceAtItsStartOrAfterItsFirstFrame) {
+    // The start screen's waits a frame: its first frame shows no sprite, and is out sooner.
+    struct Case {
+        bool afterFirstFrame;
+        std::uint64_t framesBefore;
+    };
+    for (const Case c : {Case{false, 5}, Case{true, 6}}) {
+        SCOPED_TRACE(c.afterFirstFrame);
+        World w{testing_support::GameAssets()};
+        auto* render = RenderSystem::Of(w);
+        auto* recorder = dynamic_cast<NullRenderBackend*>(&render->Backend());
+        ASSERT_NE(recorder, nullptr);
+        std::vector<Json> events;
+        trace::ScopedSink sink([&](std::string_view e, const Json& f) {
+            if (e == "render_prepared") events.push_back(f);
+        });
+        w.StepFrames(5);
+        w.CreateObject("StaticOverlay")->AddComponent<StaticOverlay>()->AfterFirstFrame =
+            c.afterFirstFrame;
+        w.StepFrames(3);
+        EXPECT_EQ(recorder->Prepares(), 1) << "once";
+        EXPECT_EQ(recorder->FramesBeforePrepare(), c.framesBefore);
+        EXPECT_EQ(recorder->PreparedSprites(), SpriteLibrary::Of(w.GetAssets())->Count());
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0]["sprites"], SpriteLibrary::Of(w.GetAssets())->Count());
+    }
 }
 
 }  // namespace

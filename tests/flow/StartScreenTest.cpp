@@ -5,6 +5,7 @@
 #include "actors/Player.h"
 #include "effects/GlitchingText.h"
 #include "engine/World.h"
+#include "engine/backend/null/NullRenderBackend.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
@@ -71,6 +72,20 @@ TEST_F(StartScreen, FadeInThenLoadThenTapToContinue) {
     EXPECT_EQ(world->ActiveScene(), "floor");
     ASSERT_NE(GameManager::instance, nullptr);
     EXPECT_EQ(GameManager::instance->level, 1);
+}
+
+TEST_F(StartScreen, ItsFirstFrameShowsNoSpriteAndTheSpritesAreReadyForTheNext) {
+    // Its overlay makes the sprite page ready after this frame (AfterFirstFrame): a sprite shown
+    // now would be uploaded apart from the page, on the frame meant to come up quickest.
+    world->StepFrames(1);
+    const auto* recorder =
+        dynamic_cast<const NullRenderBackend*>(&RenderSystem::Of(*world)->Backend());
+    ASSERT_NE(recorder, nullptr);
+    for (const DrawItem& item : recorder->Items())
+        EXPECT_FALSE(item.kind == DrawKind::Sprite && item.color.a > 0) << item.object;
+    EXPECT_EQ(recorder->Prepares(), 0);
+    world->StepFrames(1);
+    EXPECT_EQ(recorder->Prepares(), 1);
 }
 
 TEST_F(StartScreen, HoldingAnyKeyProceedsOnceLoaded) {

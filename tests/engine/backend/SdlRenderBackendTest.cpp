@@ -416,6 +416,49 @@ TEST_F(SdlBackend, AFrameSmallerThanTheOutputIsCentredWithBars) {
     EXPECT_TRUE(Near(screen.At(25, 5), 0, 0, 0)) << "drawing is clipped to the frame";
 }
 
+TEST_F(SdlBackend, WhollyTransparentItemsChangeNoPixelAndMakeNothing) {
+    Begin();
+    End();
+    const auto empty = screen.Bytes();
+    DrawItem sprite = SpriteItem(WHITE_SQUARE, {{0, 0}, {80, 60}});
+    DrawItem glitched = SpriteItem(QUARTERS, {{80, 0}, {160, 60}});
+    glitched.material = SdlRenderBackend::GLITCH;
+    DrawItem text = TextItem("WARNING", {{0, 60}, {160, 120}}, 24);
+    DrawItem rect;
+    rect.kind = DrawKind::Rect;
+    rect.screenRect = {{10, 10}, {150, 110}};
+    DrawItem line;
+    line.kind = DrawKind::Line;
+    line.from = {0, 50.5f};
+    line.to = {160, 50.5f};
+    // Alphas that round to nothing at 8 bits, as a fade starts from 0 or a canvas group hides.
+    for (float alpha : {0.0f, 0.001f}) {
+        SCOPED_TRACE(alpha);
+        for (DrawItem* item : {&sprite, &glitched, &text, &rect, &line})
+            item->color = {1, 1, 1, alpha};
+        Begin();
+        screen.Backend().DrawSprite(WHITE_SQUARE, sprite);
+        screen.Backend().DrawSprite(QUARTERS, glitched);
+        screen.Backend().DrawText(text);
+        screen.Backend().DrawRect(rect);
+        screen.Backend().DrawLine(line);
+        End();
+        EXPECT_EQ(screen.Bytes(), empty);
+        EXPECT_EQ(screen.Backend().SpriteTextures(), 0u) << "no sprite uploaded for them";
+        EXPECT_EQ(screen.Backend().Text().CachedTextures(), 0u) << "no text rendered for them";
+    }
+    // The first alpha that shows draws them all.
+    for (DrawItem* item : {&sprite, &text, &rect}) item->color = {1, 1, 1, 0.5f};
+    Begin();
+    screen.Backend().DrawSprite(WHITE_SQUARE, sprite);
+    screen.Backend().DrawText(text);
+    screen.Backend().DrawRect(rect);
+    End();
+    EXPECT_NE(screen.Bytes(), empty);
+    EXPECT_EQ(screen.Backend().SpriteTextures(), 1u);
+    EXPECT_GT(screen.Backend().Text().CachedTextures(), 0u);
+}
+
 TEST(SdlBackendFonts, NoFontIsAClearError) {
     Offscreen screen(32, 32, FontFiles({"/nonexistent/fonts"}, false));
     ASSERT_TRUE(screen.Ready());

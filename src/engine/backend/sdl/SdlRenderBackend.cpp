@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/backend/sdl/SdlLighting.h"
@@ -46,6 +48,12 @@ public:
 private:
     std::uint64_t state_;
 };
+
+// Every draw here blends or adds by the item's alpha, scaled down further at most (a glitch's
+// bands and ghosts, a <color> tag), so at an alpha of 0 it leaves every pixel as it was.
+bool Invisible(const DrawItem& item) {
+    return Channel(item.color.a) == 0;
+}
 
 SDL_RendererFlip Flips(const DrawItem& item) {
     int f = SDL_FLIP_NONE;
@@ -91,13 +99,24 @@ void SdlRenderBackend::BeginFrame(Color clear, int width, int height) {
     const int w = std::clamp(width, 1, std::max(outW, 1));
     const int h = std::clamp(height, 1, std::max(outH, 1));
     viewport_ = {(outW - w) / 2, (outH - h) / 2, w, h};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderSetViewport(renderer_, &viewport_);
-    SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
-    SDL_Rect whole{0, 0, w, h};
-    SDL_RenderFillRect(renderer_, &whole);
+    if (w == outW && h == outH) {
+        // No bars: one clear in the frame's colour. A fill would be one more kind of draw for the
+        // GPU driver to compile a program for, on a frame that may draw nothing else of its kind
+        // (the start screen's first draws only blended rectangles).
+        SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b),
+                               255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetViewport(renderer_, &viewport_);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetViewport(renderer_, &viewport_);
+        SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b),
+                               255);
+        SDL_Rect whole{0, 0, w, h};
+        SDL_RenderFillRect(renderer_, &whole);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -128,13 +147,19 @@ bool SdlRenderBackend::Place(int w, int h, int pageSize, SDL_Texture** texture, 
         Log(std::string("Sprite atlas: no texture: ") + SDL_GetError());
         return false;
     }
-    // A static texture starts undefined: cleared, the padding is transparent.
-    std::vector<std::uint8_t> clear(
-        static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
+    // A static texture starts undefined: cleared, the padding is transparent. Zeroed by calloc,
+    // a page this big comes as fresh pages from the system, already zero, and only those the
+    // sprites are copied into are ever touched before the upload.
+    PagePixels clear(static_cast<std::uint8_t*>(
+        std::calloc(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 4)));
+    if (!clear) {
+        Log("Sprite atlas: no memory for a page of " + std::to_string(size) + " pixels across");
+        return false;
+    }
     if (staging_) {
         staged_[page.texture.get()] = std::move(clear);
     } else {
-        SDL_UpdateTexture(page.texture.get(), nullptr, clear.data(), size * 4);
+        SDL_UpdateTexture(page.texture.get(), nullptr, clear.get(), size * 4);
     }
     SDL_SetTextureBlendMode(page.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(page.texture.get(), SDL_ScaleModeNearest);
@@ -175,7 +200,7 @@ const SdlRenderBackend::SpriteTexture* SdlRenderBackend::TextureFor(const Sprite
         const std::size_t pitch = static_cast<std::size_t>(PageSize(t.texture)) * 4;
         const std::size_t row = static_cast<std::size_t>(sprite.width) * 4;
         for (int y = 0; y < sprite.height; ++y)
-            std::memcpy(page->second.data() + static_cast<std::size_t>(t.src.y + y) * pitch +
+            std::memcpy(page->second.get() + static_cast<std::size_t>(t.src.y + y) * pitch +
                             static_cast<std::size_t>(t.src.x) * 4,
                         sprite.pixels.data() + static_cast<std::size_t>(y) * row, row);
     } else {
@@ -187,6 +212,9 @@ const SdlRenderBackend::SpriteTexture* SdlRenderBackend::TextureFor(const Sprite
 }
 
 void SdlRenderBackend::DrawSprite(const Sprite& sprite, const DrawItem& item) {
+    // Wholly transparent (a fade at its start, a canvas group at 0): it would change no pixel,
+    // and uploading it or drawing it still costs (a new texture, a program compiled for it).
+    if (Invisible(item)) return;
     const SpriteTexture* texture = TextureFor(sprite);
     if (!texture) return;
     const SDL_FRect dst = ToSdl(item.screenRect);
@@ -275,6 +303,7 @@ void SdlRenderBackend::DrawGlitch(const SpriteTexture& t, const Sprite& sprite,
 }
 
 void SdlRenderBackend::DrawRect(const DrawItem& item) {
+    if (Invisible(item)) return;
     SetDrawColor(renderer_, item.color);
     const SDL_FRect r = ToSdl(item.screenRect);
     if (item.filled) {
@@ -285,10 +314,13 @@ void SdlRenderBackend::DrawRect(const DrawItem& item) {
 }
 
 void SdlRenderBackend::DrawText(const DrawItem& item) {
+    // Not even laid out or rendered: the warning's words wait at 0 before they fade in.
+    if (Invisible(item)) return;
     text_->Draw(item, viewport_.h);
 }
 
 void SdlRenderBackend::DrawLine(const DrawItem& item) {
+    if (Invisible(item)) return;
     SetDrawColor(renderer_, item.color);
     const float h = static_cast<float>(viewport_.h);
     SDL_RenderDrawLineF(renderer_, item.from.x, h - item.from.y, item.to.x, h - item.to.y);
@@ -323,7 +355,7 @@ void SdlRenderBackend::Prepare(const std::vector<const Sprite*>& sprites, int wi
     for (const Sprite* s : order) TextureFor(*s, size);
     staging_ = false;
     for (auto& [texture, pixels] : staged_)
-        SDL_UpdateTexture(texture, nullptr, pixels.data(), PageSize(texture) * 4);
+        SDL_UpdateTexture(texture, nullptr, pixels.get(), PageSize(texture) * 4);
     staged_.clear();
     lighting_->Prepare(width, height);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -99,7 +100,11 @@ private:
     // While Prepare fills pages it made itself, their pixels are laid out here and each page is
     // uploaded once, whole, instead of once per sprite.
     bool staging_ = false;
-    std::unordered_map<SDL_Texture*, std::vector<std::uint8_t>> staged_;
+    struct FreePixels {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    using PagePixels = std::unique_ptr<std::uint8_t, FreePixels>;
+    std::unordered_map<SDL_Texture*, PagePixels> staged_;
     int maxTexture_ = ATLAS_MAX;
     SDL_Rect viewport_{0, 0, 0, 0};
     std::uint64_t frames_ = 0;

@@ -71,7 +71,8 @@ bool SdlWindow::Start(std::string* error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel art stays crisp
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    // Game controllers start with StartGamepads, once the first frame is out.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("SDL could not start: ") + SDL_GetError();
         return false;
     }
@@ -94,10 +95,17 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
         want.y = first.y + (first.h - want.h) / 2;
     }
     const PixelRect at = PlaceOnDisplays(want, displays);
-    window_ = displays.empty()
-                  ? SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags)
-                  : SDL_CreateWindow(options.title.c_str(), at.x, at.y, at.w, at.h, flags);
+    auto create = [&](Uint32 withFlags) {
+        return displays.empty()
+                   ? SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                      withFlags)
+                   : SDL_CreateWindow(options.title.c_str(), at.x, at.y, at.w, at.h, withFlags);
+    };
+    // Made for OpenGL from the start: SDL's OpenGL renderer otherwise destroys the window and
+    // makes it again with an OpenGL visual. Where there is no OpenGL, a plain window.
+    if (!options.software) window_ = create(flags | SDL_WINDOW_OPENGL);
+    if (!window_) window_ = create(flags);
     if (!window_) {
         if (error) *error = std::string("no window: ") + SDL_GetError();
         Close();
@@ -126,8 +134,21 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     // A hidden window goes fullscreen as it is shown: not every display server takes it before.
     if (options.fullscreen && options.hidden) fullscreenOnShow_ = true;
     if (options.fullscreen && !options.hidden) SetFullscreen(true);
-    OpenControllers();
     return true;
+}
+
+void SdlWindow::StartGamepads() {
+    if (!started_) return;
+    if (!gamepadsStarted_) {
+        // Starting the subsystem reports every pad already plugged in as added, and the pump
+        // takes those like a pad plugged in later; a pad that cannot start leaves the keyboard.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            Log(std::string("Gamepads: ") + SDL_GetError());
+            return;
+        }
+        gamepadsStarted_ = true;
+    }
+    OpenControllers();
 }
 
 std::vector<PixelRect> SdlWindow::Displays() {
@@ -163,6 +184,7 @@ void SdlWindow::Close() {
     window_ = nullptr;
     if (started_) SDL_Quit();
     started_ = false;
+    gamepadsStarted_ = false;
 }
 
 void SdlWindow::Show() {

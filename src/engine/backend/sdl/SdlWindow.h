@@ -45,9 +45,12 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Starts SDL (its video, events and game controllers), once; false with a reason when it
-    // cannot. Open does it when it has not been done.
+    // Starts SDL (its video and events), once; false with a reason when it cannot. Open does it
+    // when it has not been done.
     bool Start(std::string* error);
+    // Starts SDL's game controllers and opens a pad already plugged in; kept out of Start, as
+    // looking for pads (every input device asked) is no part of putting the first frame up.
+    void StartGamepads();
     // Opens a resizable window; false with a reason when SDL cannot give one.
     bool Open(const WindowOptions& options, std::string* error);
     void Close();
@@ -91,6 +94,7 @@ private:
     int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
     bool vsync_ = false;
     bool started_ = false;  // SDL_Init succeeded and SDL_Quit is owed
+    bool gamepadsStarted_ = false;
     bool focused_ = true;
     bool minimised_ = false;
     float stickX_ = 0, stickY_ = 0;
