@@ -7,68 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "StoryScript.h"
 #include "app/RunScript.h"
 #include "app/RunTool.h"
 #include "engine/DataError.h"
 #include "support/GameAssets.h"
 
 using engine::Json;
+using namespace story_runs;
 
 namespace {
 
-struct Trace {
-    int code = 0;
-    std::string out, err;
-    std::vector<Json> events;
-
-    const Json* Find(const Json& pattern, double from = 0) const {
-        for (const Json& e : events)
-            if (e["t"].get<double>() >= from && app::EventMatches(pattern, e)) return &e;
-        return nullptr;
-    }
-    std::vector<Json> All(const Json& pattern) const {
-        std::vector<Json> found;
-        for (const Json& e : events)
-            if (app::EventMatches(pattern, e)) found.push_back(e);
-        return found;
-    }
-};
-
-Trace Play(std::vector<std::string> args, const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    args.insert(args.end(), {"--script", "-"});
-    Trace r;
-    r.code = app::RunScriptedRun(args, in, out, err, &testing_support::GameAssets());
-    r.out = out.str();
-    r.err = err.str();
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) r.events.push_back(Json::parse(line));
-    return r;
-}
-
-// The start splash's two taps and the eyes opening.
-constexpr const char* THROUGH_THE_SPLASH = R"(
-    {"wait": 1},
-    {"tapScreen": [640, 360]},
-    {"wait": 1},
-    {"tapScreen": [640, 360]},
-    {"until": {"event": "flag", "name": "doingSetup", "value": false}, "timeout": 10},)";
-
-// Awake, the stuck door tried, hidden in the cupboard through the stalker's cut-scene, then down
-// through the door that gave way into the starting hallway.
-constexpr const char* INTO_THE_HALLWAY = R"(
-    {"press": "Down"}, {"frames": 2}, {"release": "Down"},
-    {"until": {"event": "shown"}, "timeout": 3},
-    {"hold": "Down", "for": 1},
-    {"press": "Up"},
-    {"until": {"event": "hidden"}, "timeout": 3},
-    {"release": "Up"},
-    {"until": {"event": "flag", "name": "isStartingCutscene", "value": false}, "timeout": 15},
-    {"press": "Down"},
-    {"until": {"event": "shown"}, "timeout": 3},
-    {"until": {"event": "room", "element": [6, 5]}, "timeout": 5},
-    {"release": "Down"},
+// Out of the starting room as every story run leaves it, and a moment in the hallway.
+const std::string INTO_THE_HALLWAY = std::string(OUT_OF_THE_STARTING_ROOM) + R"(,
     {"wait": 1})";
 
 const Json WONT_GO_BACK = {{"event", "speech"}, {"text", "I won't go back!"}};
