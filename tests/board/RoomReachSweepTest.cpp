@@ -263,6 +263,28 @@ struct Tally {
     std::vector<std::string> failures;
 };
 
+// Every first way into every cell away from the story's rooms: each side it can be entered
+// from and each place along that side up to `alongs`, with the cell taken down and unbuilt
+// before each arrival is left to `arrive(cell, side, along)`.
+template <class Arrival>
+void ForEachFirstArrival(FloorWorld& f, int alongs, Arrival arrive) {
+    BoardManager& b = *f.board;
+    for (int cx = 0; cx < 5; ++cx)
+        for (int cy = 0; cy < 5; ++cy) {
+            const Cell c{cx, cy};
+            if (IsStoryCell(b, c)) continue;
+            for (char side : {'T', 'B', 'L', 'R'}) {
+                const Cell n = From(c, side);
+                if (!OnFloor(n) || IsStoryCell(b, n)) continue;
+                for (int along = 1; along <= alongs; ++along) {
+                    TakeDown(f);
+                    Unbuild(b, c);
+                    arrive(c, side, along);
+                }
+            }
+        }
+}
+
 void CheckBurnedRoom(FloorWorld& f, Cell c, const std::string& how, Tally& tally) {
     if (std::string why = WalledIn(f, c, true); !why.empty())
         tally.failures.push_back(how + ": " + why + "\n" + Picture(*f.board, c));
@@ -278,51 +300,37 @@ TEST(SlowRoomReachSweep, EveryDoorOfABurnedRoomLeadsToItsHoleAndItsOtherDoors) {
                    "BoardManager.chanceOfBedroom=0", "BoardManager.enableBedroomGhost=false",
                    "BoardManager.enableBathroomGhost=false"});
         BoardManager& b = *f->board;
-        for (int cx = 0; cx < 5; ++cx)
-            for (int cy = 0; cy < 5; ++cy) {
-                const Cell c{cx, cy};
-                if (IsStoryCell(b, c)) continue;
-                for (char side : {'T', 'B', 'L', 'R'}) {
-                    const Cell n = From(c, side);
-                    if (!OnFloor(n) || IsStoryCell(b, n)) continue;
-                    for (int along = 1; along <= 3; ++along) {
-                        TakeDown(*f);
-                        Unbuild(b, c);
-                        b.floorHasExit = false;
-                        Arrive(*f, c, side, along);
-                        const std::string how = seed + " cell " + std::to_string(cx) + "," +
-                                                std::to_string(cy) + " built from " + side +
-                                                std::to_string(along);
-                        ++tally.rooms;
-                        const std::string* type =
-                            b.roomType.Get(int(c.Element().x), int(c.Element().y));
-                        ASSERT_TRUE(type && *type == "Burnedroom") << how;
-                        ++tally.arrivals;
-                        CheckBurnedRoom(*f, c, how, tally);
-                        // Later arrivals through sides with no door yet cut one, each into
-                        // the room as first built.
-                        const std::vector<tile> built = Saved(b, c);
-                        for (char later : {'T', 'B', 'L', 'R'}) {
-                            const Cell m = From(c, later);
-                            if (!OnFloor(m) || IsStoryCell(b, m)) continue;
-                            if (b.GetDoorPosition(c.Start(), ArrivalDoor(later)) != Vec2{-1, -1})
-                                continue;
-                            // The cut door stands on the entering line or two before the far
-                            // corner, whichever comes first: these give every place.
-                            for (int at = 1; at <= 2; ++at) {
-                                TakeDown(*f);
-                                Restore(b, c, built);
-                                Arrive(*f, c, later, at);
-                                ++tally.arrivals;
-                                ++tally.cutArrivals;
-                                CheckBurnedRoom(
-                                    *f, c, how + ", then in from " + later + std::to_string(at),
+        ForEachFirstArrival(*f, 3, [&](Cell c, char side, int along) {
+            b.floorHasExit = false;
+            Arrive(*f, c, side, along);
+            const std::string how = seed + " cell " + std::to_string(c.x) + "," +
+                                    std::to_string(c.y) + " built from " + side +
+                                    std::to_string(along);
+            ++tally.rooms;
+            const std::string* type = b.roomType.Get(int(c.Element().x), int(c.Element().y));
+            ASSERT_TRUE(type && *type == "Burnedroom") << how;
+            ++tally.arrivals;
+            CheckBurnedRoom(*f, c, how, tally);
+            // Later arrivals through sides with no door yet cut one, each into
+            // the room as first built.
+            const std::vector<tile> built = Saved(b, c);
+            for (char later : {'T', 'B', 'L', 'R'}) {
+                const Cell m = From(c, later);
+                if (!OnFloor(m) || IsStoryCell(b, m)) continue;
+                if (b.GetDoorPosition(c.Start(), ArrivalDoor(later)) != Vec2{-1, -1}) continue;
+                // The cut door stands on the entering line or two before the far
+                // corner, whichever comes first: these give every place.
+                for (int at = 1; at <= 2; ++at) {
+                    TakeDown(*f);
+                    Restore(b, c, built);
+                    Arrive(*f, c, later, at);
+                    ++tally.arrivals;
+                    ++tally.cutArrivals;
+                    CheckBurnedRoom(*f, c, how + ", then in from " + later + std::to_string(at),
                                     tally);
-                            }
-                        }
-                    }
                 }
             }
+        });
     }
     std::string shown;
     for (std::size_t i = 0; i < tally.failures.size() && i < 6; ++i)
@@ -349,41 +357,28 @@ TEST(SlowRoomReachSweep, TheDoorsOfEveryKindOfRoom) {
     for (const char* seed : {"s3", "doors1", "doors2"}) {
         auto f = SweepFloor(seed);
         BoardManager& b = *f->board;
-        for (int cx = 0; cx < 5; ++cx)
-            for (int cy = 0; cy < 5; ++cy) {
-                const Cell c{cx, cy};
-                if (IsStoryCell(b, c)) continue;
-                for (char side : {'T', 'B', 'L', 'R'}) {
-                    const Cell n = From(c, side);
-                    if (!OnFloor(n) || IsStoryCell(b, n)) continue;
-                    for (int along = 1; along <= 4; ++along) {
-                        TakeDown(*f);
-                        Unbuild(b, c);
-                        // Every kind may come up in every cell, the exit and the haunted rooms
-                        // at their chances of a floor's first rooms.
-                        b.floorHasExit = b.hasBedroomGhost = b.hasBathroomGhost = false;
-                        b.floorExitChance = BoardManager::EXIT_CHANCE_STEP;
-                        Arrive(*f, c, side, along);
-                        const std::string kind =
-                            *b.roomType.Get(int(c.Element().x), int(c.Element().y)) +
-                            (b.TileAt(c.Start().x + 1, c.Start().y)
-                                         ->layer_0.value_or("")
-                                         .find("Haunted") != std::string::npos
-                                 ? " (haunted)"
-                                 : "");
-                        const std::string why = WalledIn(*f, c, kind == "Burnedroom");
-                        auto& k = byKind[kind];
-                        ++k.first;
-                        if (why.empty()) continue;
-                        ++k.second;
-                        if (kind == "Bedroom" || kind == "Bathroom") continue;
-                        failures.push_back(std::string(seed) + " " + kind + " cell " +
-                                           std::to_string(cx) + "," + std::to_string(cy) +
-                                           " from " + side + std::to_string(along) + ": " + why +
-                                           "\n" + Picture(b, c));
-                    }
-                }
-            }
+        ForEachFirstArrival(*f, 4, [&](Cell c, char side, int along) {
+            // Every kind may come up in every cell, the exit and the haunted rooms
+            // at their chances of a floor's first rooms.
+            b.floorHasExit = b.hasBedroomGhost = b.hasBathroomGhost = false;
+            b.floorExitChance = BoardManager::EXIT_CHANCE_STEP;
+            Arrive(*f, c, side, along);
+            const std::string kind =
+                *b.roomType.Get(int(c.Element().x), int(c.Element().y)) +
+                (b.TileAt(c.Start().x + 1, c.Start().y)->layer_0.value_or("").find("Haunted") !=
+                         std::string::npos
+                     ? " (haunted)"
+                     : "");
+            const std::string why = WalledIn(*f, c, kind == "Burnedroom");
+            auto& k = byKind[kind];
+            ++k.first;
+            if (why.empty()) return;
+            ++k.second;
+            if (kind == "Bedroom" || kind == "Bathroom") return;
+            failures.push_back(std::string(seed) + " " + kind + " cell " + std::to_string(c.x) +
+                               "," + std::to_string(c.y) + " from " + side + std::to_string(along) +
+                               ": " + why + "\n" + Picture(b, c));
+        });
     }
     for (const auto& [kind, n] : byKind) {
         std::printf("%-20s %4d rooms, %4d with a door walled in\n", kind.c_str(), n.first,
