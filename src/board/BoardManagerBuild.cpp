@@ -499,6 +499,8 @@ bool BoardManager::MakeNewDoor(Vec2 screen_start, Vec2 entry_door_pos,
     engine::trace::Emit("door_cut", engine::Json{{"tile", engine::trace::Tile(x, y)},
                                                  {"door", base},
                                                  {"nearest", !onUsualPlace}});
+    // The new door may open into a corner the furniture walls in, in a room on show or not.
+    KeepWayToExitOpen(screen_start);
     engine::Ref<engine::GameObject>* live = LoadedAt(0, x, y);
     // A room built ahead beside the one on show (the starting hallway's neighbours) has nothing
     // standing yet: its new door waits in the saved tile until the room is shown. Made now, it
@@ -520,8 +522,6 @@ bool BoardManager::MakeNewDoor(Vec2 screen_start, Vec2 entry_door_pos,
     } catch (const std::exception& ex) {
         engine::Log(std::string("MakeNewDoor: ") + ex.what());
     }
-    // The new door may open into a corner the furniture walls in.
-    KeepWayToExitOpen(screen_start);
     return true;
 }
 
