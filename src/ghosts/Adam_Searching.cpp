@@ -119,8 +119,11 @@ void Adam_Searching::OnDestroy() {
 
 void Adam_Searching::MarkChangeRoom(Vec2) {
     hasMarkChangedRoom = true;
-    // Left behind in a room no longer shown, it would stand in the dark beside the one he has
-    // entered. It goes unseen there, as after a jump, until a shown floor shows it again.
+    // Left behind in a room no longer shown.
+    GoUnseenOutsideTheShownRoom();
+}
+
+void Adam_Searching::GoUnseenOutsideTheShownRoom() {
     if (!StandsInShownRoom())
         if (auto* sprite = Sprite()) sprite->color.a = 0;
 }

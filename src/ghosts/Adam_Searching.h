@@ -148,6 +148,9 @@ private:
     void EndSearch();
     // On the tiles of the room on show (current_screen_start to current_screen_end).
     bool StandsInShownRoom() const;
+    // Outside the room on show it would stand in the dark beside it: it goes unseen there, as
+    // after a jump, until a shown floor shows it again.
+    void GoUnseenOutsideTheShownRoom();
     void KillPrey(engine::GameObject& ghost);
     void PlayKill();
     void ShowBody(bool shown);

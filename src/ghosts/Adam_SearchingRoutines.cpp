@@ -94,11 +94,8 @@ engine::Routine Adam_Searching::StartCinematic() {
     ShowBody(true);
     CutsceneStep(1, 0);
     co_await engine::WaitForSeconds(0.5f);
-    // The walk ends in the room beside the one Mark hides in, which is not on show: there it
-    // goes unseen, as after a jump, rather than stand lit in the dark beside his room, until a
-    // shown floor shows it again.
-    if (!StandsInShownRoom())
-        if (auto* sprite = Sprite()) sprite->color.a = 0;
+    // The walk ends in the room beside the one Mark hides in, which is not on show.
+    GoUnseenOutsideTheShownRoom();
     SetFlag(SawMark, "SawMark", false);
     marksLastPosition = GetCurrentPosition();
     StartCoroutine(WaitForATime());
