@@ -116,11 +116,11 @@ void RenderSystem::DrawFrame() {
         // drawn after it.
         const std::vector<WorldEntry> world = CollectWorld(camera);
         const int above = Project::Get().FirstLayerAboveTheDarkness();
-        const WorldEntry* split = world.data();
-        while (split != world.data() + world.size() && split->layer < above) ++split;
-        DrawWorld(camera, world.data(), split);
+        const auto split = std::partition_point(
+            world.begin(), world.end(), [above](const WorldEntry& e) { return e.layer < above; });
+        DrawWorld(camera, {world.begin(), split});
         DrawLighting(camera);
-        DrawWorld(camera, split, world.data() + world.size());
+        DrawWorld(camera, {split, world.end()});
         DrawDebug(camera);
         DrawUi();
         backend_->EndFrame();
@@ -172,10 +172,9 @@ std::vector<RenderSystem::WorldEntry> RenderSystem::CollectWorld(Camera* camera)
     return entries;
 }
 
-void RenderSystem::DrawWorld(Camera* camera, const WorldEntry* begin, const WorldEntry* end) {
+void RenderSystem::DrawWorld(Camera* camera, std::span<const WorldEntry> entries) {
     const auto& layers = Project::Get().SortingLayers();
-    for (const WorldEntry* it = begin; it != end; ++it) {
-        const WorldEntry& e = *it;
+    for (const WorldEntry& e : entries) {
         const SpriteRenderer& r = *e.renderer;
         const GameObject& o = r.gameObject();
         const Vec3 pos = DrawnPosition(o);

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,7 @@ private:
     };
     // What the world draws this frame, in drawing order (empty without a camera).
     std::vector<WorldEntry> CollectWorld(Camera* camera);
-    void DrawWorld(Camera* camera, const WorldEntry* begin, const WorldEntry* end);
+    void DrawWorld(Camera* camera, std::span<const WorldEntry> entries);
     void DrawLighting(Camera* camera);
     void DrawDebug(Camera* camera);
     void DrawUi();

@@ -99,21 +99,20 @@ void SdlRenderBackend::BeginFrame(Color clear, int width, int height) {
     const int w = std::clamp(width, 1, std::max(outW, 1));
     const int h = std::clamp(height, 1, std::max(outH, 1));
     viewport_ = {(outW - w) / 2, (outH - h) / 2, w, h};
-    if (w == outW && h == outH) {
-        // No bars: one clear in the frame's colour. A fill would be one more kind of draw for the
-        // GPU driver to compile a program for, on a frame that may draw nothing else of its kind
-        // (the start screen's first draws only blended rectangles).
-        SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b),
-                               255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderSetViewport(renderer_, &viewport_);
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // Without bars the frame is one clear in its colour. A fill would be one more kind of draw
+    // for the GPU driver to compile a program for, on a frame that may draw nothing else of its
+    // kind (the start screen's first draws only blended rectangles).
+    const bool bars = w != outW || h != outH;
+    const Uint8 r = Channel(clear.r), g = Channel(clear.g), b = Channel(clear.b);
+    if (bars)
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderSetViewport(renderer_, &viewport_);
-        SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b),
-                               255);
+    else
+        SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetViewport(renderer_, &viewport_);
+    if (bars) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
         SDL_Rect whole{0, 0, w, h};
         SDL_RenderFillRect(renderer_, &whole);
     }
