@@ -26,22 +26,42 @@ namespace {
 // Script steps that walk Mark one tile a letter (U, D, L, R), a room a word: each word's last
 // step takes him through a door (the next room event), and the last word's into the hole that
 // wins the story (unless `intoTheHole` is false, when it too only takes him through a door).
+constexpr const char* HIS_STEP = R"({"event": "step", "who": "player"})";
+
+// One press of the key for U, D, L or R, held until `until` comes.
+std::string Press(char letter, const char* until) {
+    const std::string k = letter == 'U'   ? "Up"
+                          : letter == 'D' ? "Down"
+                          : letter == 'L' ? "Left"
+                                          : "Right";
+    return R"(, {"press": ")" + k + R"("}, {"until": )" + until +
+           R"(, "timeout": 5}, {"release": ")" + k + R"("})";
+}
+
 std::string WalkRooms(const std::vector<std::string>& rooms, bool intoTheHole = true) {
-    auto key = [](char c) {
-        return c == 'U' ? "Up" : c == 'D' ? "Down" : c == 'L' ? "Left" : "Right";
-    };
     std::string steps;
     for (std::size_t r = 0; r < rooms.size(); ++r)
         for (std::size_t i = 0; i < rooms[r].size(); ++i) {
             const bool last = i + 1 == rooms[r].size();
-            const char* until = !last ? R"({"event": "step", "who": "player"})"
+            const char* until = !last                                  ? HIS_STEP
                                 : r + 1 == rooms.size() && intoTheHole ? R"({"event": "game_won"})"
                                                                        : R"({"event": "room"})";
-            const std::string k = key(rooms[r][i]);
-            steps += R"(, {"press": ")" + k + R"("}, {"until": )" + until +
-                     R"(, "timeout": 5}, {"release": ")" + k + R"("})";
+            steps += Press(rooms[r][i], until);
         }
     return steps;
+}
+
+// Steps inside the room he stands in, a tile a letter.
+std::string Steps(const std::string& letters) {
+    std::string steps;
+    for (char c : letters) steps += Press(c, HIS_STEP);
+    return steps;
+}
+
+// Waits for the stalker to step onto (x, y).
+std::string StalkerAt(int x, int y, int timeout = 60) {
+    return R"(, {"until": {"event": "step", "who": "Adam_Searching", "to": [)" + std::to_string(x) +
+           ", " + std::to_string(y) + R"(]}, "timeout": )" + std::to_string(timeout) + "}";
 }
 
 // Hidden in the cupboard, Mark stands on the tile in front of it, which the stalker's walk in
@@ -238,16 +258,13 @@ TEST(StoryRuns, TheStoryIsWonFromTheFirstTapToTheClosingTextAndBeginsAgain) {
 }
 
 // The stalker itself takes the shower ghost, as a player has it do: nothing is switched off in
-// the haunted bathroom. The bedroom ghost still starts dead through its switch: in the haunted
-// bedroom Mark always stands between the stalker and its ghost. On seed "s3" the walk
+// the haunted bathroom. The bedroom ghost starts dead through its switch, so that this run holds
+// the bathroom on its own; the next one takes both ghosts. On seed "s3" the walk
 // is the end-to-end one above: the bedroom two rooms right of the starting hallway, then two
 // rooms up from the room on the hallway's left into the haunted bathroom, whose door is below
 // its free tiles (9, 25) and (8, 25), the shower on (8, 26) above the second.
 TEST(StoryRuns, TheStalkerTakesTheShowerGhostItIsLedToAndTheHoleThenWins) {
-    auto stalkerAt = [](int x, int y) {
-        return R"(, {"until": {"event": "step", "who": "Adam_Searching", "to": [)" +
-               std::to_string(x) + ", " + std::to_string(y) + R"(]}, "timeout": 60})";
-    };
+    auto stalkerAt = [](int x, int y) { return StalkerAt(x, y); };
     // Mark waits on the bathroom's door tile, where the water never spreads, while the stalker
     // follows his trail; once it comes through the bottom door of the hallway below he steps in
     // beside the shower's water, and once it is under the bathroom's door he steps in front of
@@ -258,12 +275,7 @@ TEST(StoryRuns, TheStalkerTakesTheShowerGhostItIsLedToAndTheHoleThenWins) {
         Play({"--seed", "s3", "--set", "HauntedBedroomGhost.KillGhostForTesting=true"},
              std::string("[") + THROUGH_THE_SPLASH + OUT_OF_THE_STARTING_ROOM +
                  WalkRooms({"DRRR", "RRRRR", "RL", "LLLLL", "LLLLL", "LUUU", "URRRU"}, false) +
-                 stalkerAt(7, 16) +
-                 R"(, {"press": "Up"}, {"until": {"event": "step", "who": "player"}, "timeout": 5},
-                 {"release": "Up"})" +
-                 stalkerAt(10, 17) + R"(,
-            {"press": "Left"}, {"until": {"event": "step", "who": "player"}, "timeout": 5},
-            {"release": "Left"},
+                 stalkerAt(7, 16) + Steps("U") + stalkerAt(10, 17) + Steps("L") + R"(,
             {"until": {"event": "flag", "name": "ShowerGhost.isDead"}, "timeout": 10},
             {"wait": 1.5})" +
                  WalkRooms({"RD", "DLLLL", "LLU"}) + R"(,
@@ -298,6 +310,72 @@ TEST(StoryRuns, TheStalkerTakesTheShowerGhostItIsLedToAndTheHoleThenWins) {
     ASSERT_NE(burned, nullptr);
     const double won = r.When({{"event", "game_won"}});
     EXPECT_GT(won, (*burned)["t"].get<double>());
+    const Json* next = r.Find({{"event", "room"}}, won);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ((*next)["type"], "Endroom");
+    const double end = r.When({{"event", "game_won_end"}}, won);
+    EXPECT_GT(end, won);
+    EXPECT_NE(r.Find({{"event", "text"}, {"object", "FloorText"}}, end), nullptr);
+    EXPECT_NE(r.Find({{"event", "scene"}, {"level", 1}}, end), nullptr);
+}
+
+// The story won as a player wins it, with no switch: the stalker takes both haunted ghosts.
+// On seed "s3" the haunted bedroom is entered by its left door (24, 9), in its bottom row; its
+// bed, and the ghost in it, stand on (26, 10), and the column above the door is free. Mark waits
+// in the far corner (25, 11). The stalker follows his trail along the hallway at a tile a second;
+// two tiles from the bedroom's door he stirs, and the waking ghost comes sideways to (25, 10)
+// for him, harmless for its head start. The stalker, coming up from the door, runs into it there.
+// Then on as in the run above, waiting in the hallway below the haunted bathroom for the stalker
+// to come most of the way, since its wait after the kill has left it far behind.
+TEST(StoryRuns, TheStalkerTakesBothHauntedGhostsAndTheStoryIsWonWithNoSwitch) {
+    const Trace r = Play(
+        {"--seed", "s3"},
+        std::string("[") + THROUGH_THE_SPLASH + OUT_OF_THE_STARTING_ROOM +
+            WalkRooms({"DRRR", "RRRRR"}, false) + Steps("RUU") + StalkerAt(22, 9) + Steps("DU") +
+            R"(, {"until": {"event": "flag", "name": "BedroomGhost.isDead"}, "timeout": 10},
+                {"wait": 0.5})" +
+            WalkRooms({"DDL", "LLLLL", "LLLLL", "LUUU"}, false) + Steps("URRR") +
+            StalkerAt(14, 9, 90) + WalkRooms({"U"}, false) + StalkerAt(7, 16) + Steps("U") +
+            StalkerAt(10, 17) + Steps("L") + R"(,
+            {"until": {"event": "flag", "name": "ShowerGhost.isDead"}, "timeout": 10},
+            {"wait": 1.5})" +
+            WalkRooms({"RD", "DLLLL", "LLU"}) + R"(,
+            {"until": {"event": "scene", "level": 1}, "timeout": 30},
+            {"wait": 1}
+        ])");
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_EQ(r.Find({{"event", "game_over"}}), nullptr) << "nobody caught him";
+
+    // The bedroom: its ghost alive in its bed, up and after Mark, and dead by the stalker, which
+    // lands in the bed.
+    const Json* bedroom = r.Find({{"event", "room"}, {"element", {8, 5}}});
+    ASSERT_NE(bedroom, nullptr);
+    const double in = (*bedroom)["t"].get<double>();
+    EXPECT_NE(r.Find({{"event", "spawn"}, {"who", "BedroomGhost"}, {"at", {26, 10}}}, in), nullptr);
+    const double up = r.When({{"event", "step"}, {"who", "BedroomGhost"}, {"to", {25, 10}}}, in);
+    ASSERT_GT(up, in) << "the ghost never left its bed";
+    const double died = r.When({{"event", "flag"}, {"name", "BedroomGhost.isDead"}});
+    EXPECT_GT(died, up);
+    EXPECT_NEAR(r.When(Flag("isBedroomGhostDead", true)), died, 0.001);
+    const double came = r.When({{"event", "step"}, {"who", "Adam_Searching"}, {"to", {25, 9}}}, in);
+    EXPECT_GT(came, up);
+    EXPECT_LT(came, died) << "the stalker came up from the door";
+    EXPECT_NEAR(r.When({{"event", "step"}, {"who", "Adam_Searching"}, {"to", {26, 10}}}, died),
+                died, 0.1)
+        << "it takes the ghost's place in the bed";
+
+    // The bathroom's ghost, haunting only now, dies by the stalker too; with both dead it pushes.
+    const Json* bathroom = r.Find({{"event", "room"}, {"element", {5, 7}}}, died);
+    ASSERT_NE(bathroom, nullptr);
+    const double showerDied = r.When({{"event", "flag"}, {"name", "ShowerGhost.isDead"}});
+    EXPECT_GT(showerDied, (*bathroom)["t"].get<double>());
+    EXPECT_NEAR(r.When(Flag("isBathroomGhostDead", true)), showerDied, 0.001);
+    EXPECT_NEAR(r.When({{"event", "flag"}, {"name", "stalker.Pushing"}, {"value", true}}),
+                showerDied, 0.02);
+
+    // The hole, the ending room, the closing text and the story again from level 1.
+    const double won = r.When({{"event", "game_won"}}, showerDied);
+    ASSERT_GT(won, 0);
     const Json* next = r.Find({{"event", "room"}}, won);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ((*next)["type"], "Endroom");
