@@ -385,4 +385,30 @@ TEST(StoryRuns, TheStalkerTakesBothHauntedGhostsAndTheStoryIsWonWithNoSwitch) {
     EXPECT_NE(r.Find({{"event", "scene"}, {"level", 1}}, end), nullptr);
 }
 
+// The same meeting with the door below: on seed "s12" the haunted bedroom is entered from the
+// vertical hallway left of the starting hallway, by its bottom door (7, 16) in its left column;
+// the bed stands on (8, 18). Mark waits in the top-left corner (7, 19) and stirs as the stalker
+// comes through the hallway's top door (7, 12); the ghost comes sideways to (7, 18), the stalker
+// comes up the column into it.
+TEST(StoryRuns, TheStalkerTakesTheBedroomGhostComingUpFromItsBottomDoor) {
+    const Trace r =
+        Play({"--seed", "s12"}, std::string("[") + THROUGH_THE_SPLASH + OUT_OF_THE_STARTING_ROOM +
+                                    WalkRooms({"DLLL", "LUUU"}, false) + Steps("UUU") +
+                                    StalkerAt(7, 12, 90) + Steps("DU") + R"(,
+            {"until": {"event": "flag", "name": "BedroomGhost.isDead"}, "timeout": 12},
+            {"wait": 1}
+        ])");
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_EQ(r.Find({{"event", "game_over"}}), nullptr);
+    const Json* bedroom = r.Find({{"event", "room"}, {"arrival", "BotDoorBedroomHaunted"}});
+    ASSERT_NE(bedroom, nullptr);
+    const double in = (*bedroom)["t"].get<double>();
+    const double up = r.When({{"event", "step"}, {"who", "BedroomGhost"}, {"to", {7, 18}}}, in);
+    ASSERT_GT(up, in) << "the ghost never left its bed";
+    const double died = r.When({{"event", "flag"}, {"name", "BedroomGhost.isDead"}});
+    EXPECT_GT(died, up);
+    EXPECT_GT(r.When({{"event", "step"}, {"who", "Adam_Searching"}, {"to", {7, 17}}}, in), up);
+    EXPECT_NEAR(r.When(Flag("isBedroomGhostDead", true)), died, 0.001);
+}
+
 }  // namespace
