@@ -128,6 +128,9 @@ void HeadlessGame::PrepareLevel(int level, bool ending) {
     // After a win the next load is the ending room; it counts as the level after.
     gm.level = ending ? level : level - 1;
     gm.isGameWon = ending;
+    // A later floor of the story comes after the opening, whose cut-scene freed the starting
+    // room's door for good; the free run sticks it again for every floor's own opening.
+    if (!gm.isFreeGame) gm.isDoorStuck = false;
 }
 
 void HeadlessGame::LoadFloor() {

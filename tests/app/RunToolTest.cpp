@@ -179,6 +179,22 @@ TEST(RunTool, FromTheStartScreenATapGoesIntoTheHouse) {
     EXPECT_EQ(r.Of("room").size(), 1u);
 }
 
+// A later floor of the story comes after the opening, whose cut-scene freed the starting door:
+// Mark wakes and walks straight out, as he does when he falls to that floor.
+TEST(RunTool, ALaterStoryFloorBeginsWithTheStartingDoorFree) {
+    Result r = Play({"--seed", "s3", "--level", "2"}, R"([
+        {"wait": 1}, {"tapScreen": [640, 360]}, {"wait": 1}, {"tapScreen": [640, 360]},
+        {"until": {"event": "flag", "name": "doingSetup", "value": false}, "timeout": 10},
+        {"press": "Down"}, {"frames": 2}, {"release": "Down"},
+        {"press": "Down"},
+        {"until": {"event": "room", "element": [6, 5]}, "timeout": 10},
+        {"release": "Down"}
+    ])");
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_EQ(r.Of("scene").at(0)["level"], 2);
+    for (const Json& s : r.Of("sound")) EXPECT_NE(s["clip"], "door_heavy_stuck") << r.out;
+}
+
 TEST(RunTool, EscapePausesTheGameAndASecondQuitsItAndTheRunEndsThere) {
     // Two taps on the splash (the warning, then the splash itself) open his eyes. While the
     // pause screen holds the clock, only frames pass.
