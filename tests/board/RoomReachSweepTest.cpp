@@ -467,8 +467,12 @@ TEST(SlowRoomReachSweep, TheDoorsOfEveryKindOfRoom) {
 
 namespace {
 
-// A burned room drawn row by row from the top, at (6, 8): '#' wall, 'T', 'B', 'L', 'R' the door
-// of that side, '.' floor, 'O' the hole, 'c' a plain cabinet, 'h' the hiding cupboard.
+constexpr const char* HAUNTED_BED = "MidBedHauntedFurnature";
+
+// A room drawn row by row from the top, at (6, 8): '#' wall, 'T', 'B', 'L', 'R' the door of that
+// side, '.' floor, 'O' the hole, 'c' a plain cabinet, 'h' the hiding cupboard, 'M' the haunted
+// bed, 'm' an ordinary double bed. The passes read only what is floor, door or which piece, so
+// one room's tile names serve every kind.
 void Draw(BoardManager& b, const std::vector<std::string>& rows) {
     const int top = 8 + int(rows.size()) - 1;
     for (std::size_t r = 0; r < rows.size(); ++r)
@@ -492,6 +496,8 @@ void Draw(BoardManager& b, const std::vector<std::string>& rows) {
                 default:
                     t.layer_0 = "FloorBurnedroom2";
                     if (rows[r][i] == 'O') t.layer_1 = HOLE;
+                    if (rows[r][i] == 'M') t.layer_1 = HAUNTED_BED;
+                    if (rows[r][i] == 'm') t.layer_1 = "MidDoubleBedFurnature1";
                     if (rows[r][i] == 'c') t.layer_1 = "LeftCabinetBurnedroomFurnature";
                     if (rows[r][i] == 'h') t.layer_1 = "TopCupboardFurnatureHideableBurnedroom";
             }
@@ -507,6 +513,8 @@ std::vector<std::string> Drawn(const BoardManager& b, int height) {
             const std::string l1 = t.layer_1.value_or("");
             row += !BoardManager::isFloor(t.layer_0) ? (BoardManager::isDoor(t.layer_0) ? 'D' : '#')
                    : l1 == HOLE                      ? 'O'
+                   : l1 == HAUNTED_BED               ? 'M'
+                   : Has(l1, "DoubleBed")            ? 'm'
                    : Has(l1, "Hideable")             ? 'h'
                    : !l1.empty()                     ? 'c'
                                                      : '.';
@@ -516,11 +524,29 @@ std::vector<std::string> Drawn(const BoardManager& b, int height) {
     return rows;
 }
 
+struct MendCase {
+    const char* name;
+    std::vector<std::string> room, mended;
+};
+
+// Each room drawn, mended by `pass` at (6, 8), must come out as drawn in `mended`, with the floor's
+// draws untouched.
+template <std::size_t N, class Pass>
+void CheckMends(const MendCase (&cases)[N], Pass pass) {
+    for (const MendCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        board_test::BareBoard bare;
+        Draw(*bare.board, c.room);
+        engine::Random::InitState(17);
+        const engine::Random::State before = engine::Random::GetState();
+        pass(*bare.board);
+        EXPECT_EQ(Drawn(*bare.board, 5), c.mended);
+        EXPECT_TRUE(engine::Random::GetState() == before) << "the floor's draws go on as before";
+    }
+}
+
 TEST(ExitReach, APiecesWallingInADoorOrTheHoleGoesTheCupboardLast) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> room, mended;
-    } cases[] = {
+    const MendCase cases[] = {
         {"a top door in the corner: the cabinets go on the way to the hole and on round it to "
          "the bottom door, the cupboard stays",
          {"#T###", "#.hc#", "#cOc#", "#c.c#", "##B##"},
@@ -538,16 +564,33 @@ TEST(ExitReach, APiecesWallingInADoorOrTheHoleGoesTheCupboardLast) {
          {"#T###", "#.hc#", "#ccc#", "#c.c#", "##B##"},
          {"#D###", "#.hc#", "#ccc#", "#c.c#", "##D##"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        board_test::BareBoard bare;
-        Draw(*bare.board, c.room);
-        engine::Random::InitState(17);
-        const engine::Random::State before = engine::Random::GetState();
-        bare.board->KeepWayToExitOpen({6, 8});
-        EXPECT_EQ(Drawn(*bare.board, 5), c.mended);
-        EXPECT_TRUE(engine::Random::GetState() == before) << "the floor's draws go on as before";
-    }
+    CheckMends(cases, [](BoardManager& b) { b.KeepWayToExitOpen({6, 8}); });
+}
+
+// The haunted bedroom's desks leave a way past the bed on the side Mark comes in by: only there
+// can the stalker following him meet the bed's ghost.
+TEST(HauntedBedWay, TheColumnBesideTheBedOnTheDoorsSideIsKeptFree) {
+    const MendCase cases[] = {
+        {"a left door in the bottom corner: its own column",
+         {"#####", "#ccc#", "#cMc#", "L..c#", "#####"},
+         {"#####", "#.cc#", "#.Mc#", "D..c#", "#####"}},
+        {"a bottom door in the left corner: the column above it",
+         {"#####", "#ccc#", "#cMc#", "#..c#", "#B###"},
+         {"#####", "#.cc#", "#.Mc#", "#..c#", "#D###"}},
+        {"a bottom door in line with the bed: the left column, reached along the bottom row",
+         {"#####", "#ccc#", "#cMc#", "#c.c#", "##B##"},
+         {"#####", "#.cc#", "#.Mc#", "#..c#", "##D##"}},
+        {"a right door beside the bed: its own column",
+         {"#####", "#ccc#", "#cMcR", "#c.c#", "#####"},
+         {"#####", "#cc.#", "#cM.D", "#c..#", "#####"}},
+        {"a top door in the right corner: the column below it",
+         {"###T#", "#ccc#", "#cMc#", "#c.c#", "#####"},
+         {"###D#", "#cc.#", "#cM.#", "#c..#", "#####"}},
+        {"an ordinary bedroom: nothing moves",
+         {"#####", "#ccc#", "#cmc#", "L..c#", "#####"},
+         {"#####", "#ccc#", "#cmc#", "D..c#", "#####"}},
+    };
+    CheckMends(cases, [](BoardManager& b) { b.KeepWayRoundTheHauntedBed({6, 8}); });
 }
 
 }  // namespace
