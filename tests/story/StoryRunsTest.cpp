@@ -64,6 +64,17 @@ std::string StalkerAt(int x, int y, int timeout = 60) {
            ", " + std::to_string(y) + R"(]}, "timeout": )" + std::to_string(timeout) + "}";
 }
 
+// After the win at `won`: the ending room, its end, the closing text and level 1 again.
+void ExpectTheEndingAndTheStoryAgain(const Trace& r, double won) {
+    const Json* next = r.Find({{"event", "room"}}, won);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ((*next)["type"], "Endroom");
+    const double end = r.When({{"event", "game_won_end"}}, won);
+    EXPECT_GT(end, won);
+    EXPECT_NE(r.Find({{"event", "text"}, {"object", "FloorText"}}, end), nullptr);
+    EXPECT_NE(r.Find({{"event", "scene"}, {"level", 1}}, end), nullptr);
+}
+
 // Hidden in the cupboard, Mark stands on the tile in front of it, which the stalker's walk in
 // crosses. Seeds "s3" and "abc" draw the cupboard over the bed, where it is moved from.
 TEST(StoryRuns, TheStoryOpensWithAStuckDoorThatGivesWayForTheStalker) {
@@ -310,13 +321,7 @@ TEST(StoryRuns, TheStalkerTakesTheShowerGhostItIsLedToAndTheHoleThenWins) {
     ASSERT_NE(burned, nullptr);
     const double won = r.When({{"event", "game_won"}});
     EXPECT_GT(won, (*burned)["t"].get<double>());
-    const Json* next = r.Find({{"event", "room"}}, won);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ((*next)["type"], "Endroom");
-    const double end = r.When({{"event", "game_won_end"}}, won);
-    EXPECT_GT(end, won);
-    EXPECT_NE(r.Find({{"event", "text"}, {"object", "FloorText"}}, end), nullptr);
-    EXPECT_NE(r.Find({{"event", "scene"}, {"level", 1}}, end), nullptr);
+    ExpectTheEndingAndTheStoryAgain(r, won);
 }
 
 // The story won as a player wins it, with no switch: the stalker takes both haunted ghosts.
@@ -376,13 +381,7 @@ TEST(StoryRuns, TheStalkerTakesBothHauntedGhostsAndTheStoryIsWonWithNoSwitch) {
     // The hole, the ending room, the closing text and the story again from level 1.
     const double won = r.When({{"event", "game_won"}}, showerDied);
     ASSERT_GT(won, 0);
-    const Json* next = r.Find({{"event", "room"}}, won);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ((*next)["type"], "Endroom");
-    const double end = r.When({{"event", "game_won_end"}}, won);
-    EXPECT_GT(end, won);
-    EXPECT_NE(r.Find({{"event", "text"}, {"object", "FloorText"}}, end), nullptr);
-    EXPECT_NE(r.Find({{"event", "scene"}, {"level", 1}}, end), nullptr);
+    ExpectTheEndingAndTheStoryAgain(r, won);
 }
 
 // The same meeting with the door below: on seed "s12" the haunted bedroom is entered from the
