@@ -175,13 +175,14 @@ public:
     // cupboard) so that every door of the room at `room_start` reaches the others and the hole
     // by plain steps. Makes no draw; a room without the hole is left as it is.
     void KeepWayToExitOpen(engine::Vec2 room_start);
-    // The haunted bed's ghost dies only where the stalker meets it, and both come for Mark: the
-    // ghost from the bed, sideways first, the stalker along his trail. Desks round the bed left
-    // him the door and a tile or two below it, so the stalker always reached him first. Clears
-    // the column beside the bed on the door's side (the left one for a door in line with the
-    // bed), so that he can pass the bed to the far corner and the stalker, following, stands
-    // where the ghost's first step lands. Makes no draw; a room without the bed is left alone.
-    void KeepWayRoundTheHauntedBed(engine::Vec2 room_start);
+    // A haunted room's ghost dies only where the stalker meets it, and both come for Mark: the
+    // ghost from the piece in the middle of the room (the bed's walks out sideways first, the
+    // shower's rises from the water it spreads), the stalker along his trail. The pieces round it
+    // left him the door and a tile or two beside it, so the stalker always reached him first.
+    // Clears the column beside the haunted piece on the door's side (the left one for a door in
+    // line with it), so that he can pass it to the far corner and the stalker, following, walks
+    // past the ghost's way out. Makes no draw; a room without a haunted piece is left alone.
+    void KeepWayRoundTheHauntedPiece(engine::Vec2 room_start);
     void AddGhost(const std::string& prefabName, engine::Vec3 roomStart,
                   engine::Vec3 prefabPosition);
     void AddGlobalGhost(const std::string& prefabName, engine::Vec3 prefabPosition);

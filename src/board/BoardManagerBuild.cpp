@@ -250,7 +250,7 @@ void BoardManager::MakeNewRoom(Vec2 room_start, Vec2 entry_door_pos, const std::
     // Once every door is in place: nothing may wall the hole or a door in.
     if (place_furnature) {
         KeepWayToExitOpen(room_start);
-        KeepWayRoundTheHauntedBed(room_start);
+        KeepWayRoundTheHauntedPiece(room_start);
     }
     // Asked for, as the templates expect, though nothing stands there yet.
     (void)room.GetRoomGhostPositions();
@@ -263,7 +263,10 @@ void BoardManager::MakeNewRoom(Vec2 room_start, Vec2 entry_door_pos, const std::
 
 namespace {
 constexpr const char* EXIT_FURNATURE = "MidBurnedroomExitFurnature";
-constexpr const char* HAUNTED_BED_FURNATURE = "MidBedHauntedFurnature";
+// The pieces a haunted room's ghost starts in, in the middle of the room.
+bool isHauntedPiece(const std::optional<std::string>& piece) {
+    return piece == "MidBedHauntedFurnature" || piece == "MidShowerHauntedFurnature";
+}
 
 // What taking a piece away costs when it walls a door or the hole in. The burned room's cupboard
 // is its one hiding place and its television cabinet stands once; plain cabinets stand many
@@ -351,30 +354,34 @@ void BoardManager::KeepWayToExitOpen(Vec2 room_start) {
     }
 }
 
-void BoardManager::KeepWayRoundTheHauntedBed(Vec2 room_start) {
+void BoardManager::KeepWayRoundTheHauntedPiece(Vec2 room_start) {
     const int sx = static_cast<int>(room_start.x), sy = static_cast<int>(room_start.y);
     const int w = static_cast<int>(MAX_ROOM_SIZE.x), h = static_cast<int>(MAX_ROOM_SIZE.y);
-    std::optional<Vec2> bed;
+    std::optional<Vec2> haunted;
+    std::string piece;
     std::vector<Vec2> arrivals;
     for (int x = sx; x < sx + w; ++x)
         for (int y = sy; y < sy + h; ++y) {
             const tile* t = savedStaticObjects.Get(x, y);
             if (!t) continue;
             const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
-            if (t->layer_1 == HAUNTED_BED_FURNATURE && isFloor(t->layer_0)) bed = p;
+            if (isHauntedPiece(t->layer_1) && isFloor(t->layer_0)) {
+                haunted = p;
+                piece = *t->layer_1;
+            }
             if (isDoor(t->layer_0))
                 arrivals.push_back(GetDoorArrivalLocation(*t->layer_0, Vec3{p.x, p.y, 0}).XY());
         }
-    if (!bed) return;
+    if (!haunted) return;
     for (Vec2 in : arrivals) {
-        const float column = in.x != bed->x ? in.x : bed->x - 1;
-        for (float y = bed->y - 1; y <= bed->y + 1; ++y) {
+        const float column = in.x != haunted->x ? in.x : haunted->x - 1;
+        for (float y = haunted->y - 1; y <= haunted->y + 1; ++y) {
             const tile* t = TileAt(column, y);
             if (!t || !t->layer_1 || !isFloor(t->layer_0)) continue;
             engine::Log("BoardManager: " + *t->layer_1 + " at (" +
                         std::to_string(static_cast<int>(column)) + ", " +
-                        std::to_string(static_cast<int>(y)) +
-                        ") stood on the way round the haunted bed; taken away");
+                        std::to_string(static_cast<int>(y)) + ") stood on the way round " + piece +
+                        "; taken away");
             DestroyFurnature(column, y);
         }
     }
@@ -534,7 +541,7 @@ bool BoardManager::MakeNewDoor(Vec2 screen_start, Vec2 entry_door_pos,
                                                  {"nearest", !onUsualPlace}});
     // The new door may open into a corner the furniture walls in, in a room on show or not.
     KeepWayToExitOpen(screen_start);
-    KeepWayRoundTheHauntedBed(screen_start);
+    KeepWayRoundTheHauntedPiece(screen_start);
     engine::Ref<engine::GameObject>* live = LoadedAt(0, x, y);
     // A room built ahead beside the one on show (the starting hallway's neighbours) has nothing
     // standing yet: its new door waits in the saved tile until the room is shown. Made now, it

@@ -210,7 +210,14 @@ bool ShowerGhost::CanSpread(engine::BoxCollider2D* poolBoxCollider, Vec2 start, 
         }
         if (!door) water = IsWater(poolBoxCollider, start, end);
     }
-    const bool can = !blocked && !door && !water;
+    // The water runs over the open floor only. A pool under a desk or a cabinet would let the
+    // ghost rise where nothing can reach it: the stalker, which alone can kill it, comes along
+    // Mark's trail, and Mark walks round the furniture.
+    bool furnished = false;
+    if (!blocked && !door && !water)
+        for (engine::Collider2D* c : physics.OverlapPointAll(end, furnatureLayer.value))
+            if (!c->isTrigger) furnished = true;
+    const bool can = !blocked && !door && !water && !furnished;
     if (IsDebug())
         if (auto* render = engine::RenderSystem::Of(GetWorld())) {
             render->DrawLine({start.x, start.y, 0}, {end.x, end.y, 0}, {1, 1, 0, 1});

@@ -468,11 +468,12 @@ TEST(SlowRoomReachSweep, TheDoorsOfEveryKindOfRoom) {
 namespace {
 
 constexpr const char* HAUNTED_BED = "MidBedHauntedFurnature";
+constexpr const char* HAUNTED_SHOWER = "MidShowerHauntedFurnature";
 
 // A room drawn row by row from the top, at (6, 8): '#' wall, 'T', 'B', 'L', 'R' the door of that
 // side, '.' floor, 'O' the hole, 'c' a plain cabinet, 'h' the hiding cupboard, 'M' the haunted
-// bed, 'm' an ordinary double bed. The passes read only what is floor, door or which piece, so
-// one room's tile names serve every kind.
+// bed, 'm' an ordinary double bed, 'S' the haunted shower, 's' an ordinary one. The passes read
+// only what is floor, door or which piece, so one room's tile names serve every kind.
 void Draw(BoardManager& b, const std::vector<std::string>& rows) {
     const int top = 8 + int(rows.size()) - 1;
     for (std::size_t r = 0; r < rows.size(); ++r)
@@ -498,6 +499,8 @@ void Draw(BoardManager& b, const std::vector<std::string>& rows) {
                     if (rows[r][i] == 'O') t.layer_1 = HOLE;
                     if (rows[r][i] == 'M') t.layer_1 = HAUNTED_BED;
                     if (rows[r][i] == 'm') t.layer_1 = "MidDoubleBedFurnature1";
+                    if (rows[r][i] == 'S') t.layer_1 = HAUNTED_SHOWER;
+                    if (rows[r][i] == 's') t.layer_1 = "ShowerFurnature";
                     if (rows[r][i] == 'c') t.layer_1 = "LeftCabinetBurnedroomFurnature";
                     if (rows[r][i] == 'h') t.layer_1 = "TopCupboardFurnatureHideableBurnedroom";
             }
@@ -515,6 +518,8 @@ std::vector<std::string> Drawn(const BoardManager& b, int height) {
                    : l1 == HOLE                      ? 'O'
                    : l1 == HAUNTED_BED               ? 'M'
                    : Has(l1, "DoubleBed")            ? 'm'
+                   : l1 == HAUNTED_SHOWER            ? 'S'
+                   : Has(l1, "Shower")               ? 's'
                    : Has(l1, "Hideable")             ? 'h'
                    : !l1.empty()                     ? 'c'
                                                      : '.';
@@ -567,9 +572,9 @@ TEST(ExitReach, APiecesWallingInADoorOrTheHoleGoesTheCupboardLast) {
     CheckMends(cases, [](BoardManager& b) { b.KeepWayToExitOpen({6, 8}); });
 }
 
-// The haunted bedroom's desks leave a way past the bed on the side Mark comes in by: only there
-// can the stalker following him meet the bed's ghost.
-TEST(HauntedBedWay, TheColumnBesideTheBedOnTheDoorsSideIsKeptFree) {
+// The haunted rooms' pieces leave a way past the bed or the shower on the side Mark comes in by:
+// only there can the stalker following him meet the ghost.
+TEST(HauntedPieceWay, TheColumnBesideTheHauntedPieceOnTheDoorsSideIsKeptFree) {
     const MendCase cases[] = {
         {"a left door in the bottom corner: its own column",
          {"#####", "#ccc#", "#cMc#", "L..c#", "#####"},
@@ -589,8 +594,17 @@ TEST(HauntedBedWay, TheColumnBesideTheBedOnTheDoorsSideIsKeptFree) {
         {"an ordinary bedroom: nothing moves",
          {"#####", "#ccc#", "#cmc#", "L..c#", "#####"},
          {"#####", "#ccc#", "#cmc#", "D..c#", "#####"}},
+        {"a haunted bathroom with a bottom door in the right corner: the column above it",
+         {"#####", "#ccc#", "#cSc#", "#c..#", "###B#"},
+         {"#####", "#cc.#", "#cS.#", "#c..#", "###D#"}},
+        {"a haunted bathroom with a left door beside the shower: its own column",
+         {"#####", "#ccc#", "L.Sc#", "#ccc#", "#####"},
+         {"#####", "#.cc#", "D.Sc#", "#.cc#", "#####"}},
+        {"an ordinary bathroom: nothing moves",
+         {"#####", "#ccc#", "#csc#", "#c..#", "###B#"},
+         {"#####", "#ccc#", "#csc#", "#c..#", "###D#"}},
     };
-    CheckMends(cases, [](BoardManager& b) { b.KeepWayRoundTheHauntedBed({6, 8}); });
+    CheckMends(cases, [](BoardManager& b) { b.KeepWayRoundTheHauntedPiece({6, 8}); });
 }
 
 }  // namespace

@@ -453,7 +453,7 @@ TEST_F(ShowerWater, TheDrainChanceSparesThePoolUnderTheGhost) {
     EXPECT_EQ(g->WaterPools.size(), 1u);
 }
 
-TEST_F(ShowerWater, WaterSpreadsOnlyWhereNothingStandsInTheWay) {
+TEST_F(ShowerWater, WaterSpreadsOnlyOverOpenFloor) {
     GameObject* home = Pool(g, HOME);
     auto* box = home->GetComponent<engine::BoxCollider2D>();
     const Vec2 t = HOME + Vec2{1, 0};
@@ -480,6 +480,11 @@ TEST_F(ShowerWater, WaterSpreadsOnlyWhereNothingStandsInTheWay) {
              return static_cast<GameObject*>(nullptr);
          },
          true},
+        {"a desk", [&] { return Tile("Desk", "Furnature", "Furniture", t, false); }, false},
+        {"only a piece's interaction area",
+         [&] { return Tile("Cupboard area", "Furnature", "Furniture", t, true); }, true},
+        {"open floor, out of the shower standing over the home pool",
+         [&] { return Tile("Shower", "Furnature", "Furniture", HOME, false); }, true},
     };
     for (auto& c : cases) {
         GameObject* thing = c.make();

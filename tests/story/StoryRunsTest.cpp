@@ -2,6 +2,7 @@
 // the opening of each, the ending room, and a story won from the first tap to the closing text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -270,26 +271,25 @@ TEST(StoryRuns, TheStoryIsWonFromTheFirstTapToTheClosingTextAndBeginsAgain) {
 
 // The stalker itself takes the shower ghost, as a player has it do: nothing is switched off in
 // the haunted bathroom. The bedroom ghost starts dead through its switch, so that this run holds
-// the bathroom on its own; the next one takes both ghosts. On seed "s3" the walk
-// is the end-to-end one above: the bedroom two rooms right of the starting hallway, then two
-// rooms up from the room on the hallway's left into the haunted bathroom, whose door is below
-// its free tiles (9, 25) and (8, 25), the shower on (8, 26) above the second.
+// the bathroom on its own; the next one takes both ghosts. On seed "s3" the walk is the
+// end-to-end one above: the bedroom two rooms right of the starting hallway, then two rooms up
+// from the room on the hallway's left into the haunted bathroom. Its door (9, 24) is in the right
+// column, kept free above it, (9, 25) to (9, 27), beside the shower on (8, 26); the water runs
+// over the free floor only, that column and (8, 25) in front of the shower.
 TEST(StoryRuns, TheStalkerTakesTheShowerGhostItIsLedToAndTheHoleThenWins) {
-    auto stalkerAt = [](int x, int y) { return StalkerAt(x, y); };
     // Mark waits on the bathroom's door tile, where the water never spreads, while the stalker
-    // follows his trail; once it comes through the bottom door of the hallway below he steps in
-    // beside the shower's water, and once it is under the bathroom's door he steps in front of
-    // the shower. It comes in behind him, the ghost rises from the pool between them, and the
-    // stalker, going for Mark, runs into the ghost and takes it. Leaving the room ends the
-    // stalker's hold after its kill; he runs for the burned room two rooms away.
+    // follows his trail. As it reaches the door of the hallway below, he goes up the free column
+    // to the far corner. It comes in behind him, up the column where the ghost rises from the
+    // water beside the shower, and runs into it or under it. Leaving the room ends the stalker's
+    // hold after its kill; he runs for the burned room two rooms away.
     const Trace r =
         Play({"--seed", "s3", "--set", "HauntedBedroomGhost.KillGhostForTesting=true"},
              std::string("[") + THROUGH_THE_SPLASH + OUT_OF_THE_STARTING_ROOM +
                  WalkRooms({"DRRR", "RRRRR", "RL", "LLLLL", "LLLLL", "LUUU", "URRRU"}, false) +
-                 stalkerAt(7, 16) + Steps("U") + stalkerAt(10, 17) + Steps("L") + R"(,
+                 StalkerAt(10, 18) + Steps("UUU") + R"(,
             {"until": {"event": "flag", "name": "ShowerGhost.isDead"}, "timeout": 10},
             {"wait": 1.5})" +
-                 WalkRooms({"RD", "DLLLL", "LLU"}) + R"(,
+                 WalkRooms({"DDD", "DLLLL", "LLU"}) + R"(,
             {"until": {"event": "scene", "level": 1}, "timeout": 30},
             {"wait": 1}
         ])");
@@ -302,6 +302,10 @@ TEST(StoryRuns, TheStalkerTakesTheShowerGhostItIsLedToAndTheHoleThenWins) {
     const double in = (*bathroom)["t"].get<double>();
     EXPECT_NE(r.Find({{"event", "spawn"}, {"who", "ShowerGhost"}}, in), nullptr);
     EXPECT_NE(r.Find({{"event", "step"}, {"who", "ShowerGhost"}}, in), nullptr) << "it jumps";
+    // It rises only from the open floor: the shower, its free column and the tile in front of it.
+    const std::vector<Json> open = {{8, 26}, {8, 25}, {9, 25}, {9, 26}, {9, 27}};
+    for (const Json& jump : r.All({{"event", "step"}, {"who", "ShowerGhost"}}))
+        EXPECT_NE(std::find(open.begin(), open.end(), jump["to"]), open.end()) << jump.dump();
 
     // The stalker follows him in and the ghost dies by it: the controller learns it at once, and
     // with both haunted rooms' ghosts dead the stalker turns to pushing.
@@ -340,11 +344,11 @@ TEST(StoryRuns, TheStalkerTakesBothHauntedGhostsAndTheStoryIsWonWithNoSwitch) {
             R"(, {"until": {"event": "flag", "name": "BedroomGhost.isDead"}, "timeout": 10},
                 {"wait": 0.5})" +
             WalkRooms({"DDL", "LLLLL", "LLLLL", "LUUU"}, false) + Steps("URRR") +
-            StalkerAt(14, 9, 90) + WalkRooms({"U"}, false) + StalkerAt(7, 16) + Steps("U") +
-            StalkerAt(10, 17) + Steps("L") + R"(,
+            StalkerAt(14, 9, 90) + WalkRooms({"U"}, false) + StalkerAt(10, 18) + Steps("UUU") +
+            R"(,
             {"until": {"event": "flag", "name": "ShowerGhost.isDead"}, "timeout": 10},
             {"wait": 1.5})" +
-            WalkRooms({"RD", "DLLLL", "LLU"}) + R"(,
+            WalkRooms({"DDD", "DLLLL", "LLU"}) + R"(,
             {"until": {"event": "scene", "level": 1}, "timeout": 30},
             {"wait": 1}
         ])");
