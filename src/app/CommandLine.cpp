@@ -46,6 +46,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             out.error = name + " needs a value";
             return std::nullopt;
         };
+        // A value that may not be empty.
+        auto text = [&, &name = name](std::optional<std::string>& target, const char* what) {
+            if (auto v = value()) {
+                if (v->empty()) {
+                    out.error = name + " needs " + what;
+                } else {
+                    target = *v;
+                }
+            }
+        };
         auto flag = [&, &name = name, &inlineValue = inlineValue](bool& target) {
             if (inlineValue) {
                 out.error = name + " takes no value";
@@ -68,13 +78,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             flag(on);
             o.fullscreen = name == "--fullscreen";
         } else if (name == "--seed") {
-            if (auto v = value()) {
-                if (v->empty()) {
-                    out.error = "--seed needs a value";
-                } else {
-                    o.seed = *v;
-                }
-            }
+            text(o.seed, "a value");
+        } else if (name == "--trace") {
+            text(o.trace, "a file");
         } else if (name == "--set") {
             if (auto v = value()) {
                 if (v->find('=') == std::string::npos) {
@@ -126,6 +132,8 @@ std::string Usage() {
            "  --save-loop            testing: write the settings and the longest run\n"
            "                         every frame, saying\n"
            "                         \"settings N\" and \"records N\" on stdout after each\n"
+           "  --trace FILE           testing: write what happens in play to FILE, one\n"
+           "                         event a line, as `vesperholt run` prints it\n"
            "  --help                 show this and stop\n"
            "\n"
            "Keys: arrows or WASD move, Escape pauses (twice: leaves), F11 or Alt+Enter switches\n"

@@ -2,7 +2,8 @@
 // they become field overrides of the world (World::AddFieldOverride), checked like data.
 //
 //   vesperholt [--free] [--seed TEXT] [--debug] [--fullscreen | --windowed]
-//              [--set Component.field=value]... [--check-data] [--save-loop] [--help]
+//              [--set Component.field=value]... [--check-data] [--save-loop] [--trace FILE]
+//              [--help]
 //   vesperholt floor ...        the headless floor tool
 //   vesperholt run ...          the scripted run: the game played headless, its trace printed
 //   vesperholt soak ...         the autoplay bot plays many seeds while invariants are checked
@@ -20,11 +21,12 @@ namespace app {
 
 struct Options {
     bool help = false;
-    bool checkData = false;          // load and check every asset, then stop
-    bool saveLoop = false;           // testing: write the settings and the records every frame
-    bool freeGame = false;           // the free run with its timer
-    bool debug = false;              // the game's debug mode and the debug shapes
-    std::optional<bool> fullscreen;  // unset: as the settings say
+    bool checkData = false;            // load and check every asset, then stop
+    bool saveLoop = false;             // testing: write the settings and the records every frame
+    std::optional<std::string> trace;  // testing: write the play's run trace to this file
+    bool freeGame = false;             // the free run with its timer
+    bool debug = false;                // the game's debug mode and the debug shapes
+    std::optional<bool> fullscreen;    // unset: as the settings say
     std::optional<std::string> seed;
     std::vector<std::string> sets;      // "Component.field=value", in the order given
     bool floorTool = false;             // `vesperholt floor ...`

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "app/LogFile.h"
 #include "app/SaveLoop.h"
 #include "app/StartScene.h"
+#include "app/TraceRecorder.h"
 #include "app/WindowSettings.h"
 #include "engine/DataError.h"
 #include "engine/Log.h"
@@ -216,11 +218,24 @@ int RunGame(const Options& options) {
         return static_cast<double>(ticks) / static_cast<double>(frequency);
     };
 
+    // Begun before the first scene, so that its load is the trace's first event.
+    std::ofstream traceFile;
+    std::optional<TraceRecorder> trace;
+    if (options.trace) {
+        traceFile.open(*options.trace, std::ios::out | std::ios::trunc);
+        if (!traceFile) {
+            engine::Log("vesperholt: cannot write the trace to " + *options.trace);
+            return 1;
+        }
+        trace.emplace(world, traceFile);
+    }
+
     window.Show();
     window.Pump(world);  // the screen size and anything already queued
     world.LoadSceneNow(FirstScene(assets));
     std::optional<SaveLoop> saveLoop;
     if (options.saveLoop) saveLoop.emplace(settings, world, RecordPassword(assets));
+    if (trace) trace->Frame();
     engine::Log("Playing " + world.ActiveScene());
 
     // Whoever launched the game may ask (VESPERHOLT_REPORT_FIRST_FRAME=1) to hear on stdout when
@@ -254,6 +269,10 @@ int RunGame(const Options& options) {
             // Pads are looked for once the first frame is out: one plugged in already is opened
             // now, one plugged in later comes with the pump's events.
             window.StartGamepads();
+        }
+        if (trace) {
+            trace->Frame();
+            traceFile.flush();  // read while the game plays
         }
         if (world.app.quitRequested) break;
         if (saveLoop) saveLoop->Frame();

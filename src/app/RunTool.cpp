@@ -12,6 +12,7 @@
 #include "app/HeadlessGame.h"
 #include "app/RunScript.h"
 #include "app/StartScene.h"
+#include "app/TraceRecorder.h"
 #include "board/BoardManager.h"
 #include "board/RoomTrace.h"
 #include "engine/Log.h"
@@ -94,130 +95,22 @@ Json ReadScript(const RunOptions& o, std::istream& in) {
     return ReadScriptText(text, *o.script == "-" ? std::string("stdin") : *o.script);
 }
 
-double Round3(double v) {
-    return std::round(v * 1000) / 1000;
-}
-
-// The sink: each event as one line, stamped with the run's game time and frame.
-class TraceWriter {
-public:
-    TraceWriter(World& world, std::ostream& out)
-        : world_(world),
-          out_(out),
-          startTime_(world.time.time),
-          startFrame_(world.time.frameCount) {}
-
-    void Write(std::string_view event, const Json& fields) {
-        const double t = world_.time.time - startTime_;
-        const unsigned long long frame = world_.time.frameCount - startFrame_;
-        char stamp[96];
-        std::snprintf(stamp, sizeof stamp, "{\"t\":%.3f,\"frame\":%llu,\"event\":", t, frame);
-        std::string line = stamp;
-        line += Dump(Json(std::string(event)));
-        if (fields.is_object() && !fields.empty()) {
-            const std::string rest = Dump(fields);
-            line += ',';
-            line.append(rest, 1, std::string::npos);
-        } else {
-            line += '}';
-        }
-        line += '\n';
-        out_ << line;
-        if (event == "error" && firstError_.empty())
-            firstError_ =
-                fields.is_object() && fields.contains("message") && fields.at("message").is_string()
-                    ? fields.at("message").get<std::string>()
-                    : std::string("an error");
-        if (pattern_ && !matched_) {
-            Json whole = Json{{"t", Round3(t)}, {"frame", frame}, {"event", std::string(event)}};
-            if (fields.is_object())
-                for (const auto& [key, value] : fields.items()) whole[key] = value;
-            matched_ = EventMatches(*pattern_, whole);
-        }
-    }
-
-    // Looks out for an event with the pattern's fields from now on (null: stops looking).
-    void Watch(const Json* pattern) {
-        pattern_ = pattern;
-        matched_ = false;
-    }
-    bool Matched() const { return matched_; }
-    bool Failed() const { return !firstError_.empty(); }
-    const std::string& FirstError() const { return firstError_; }
-
-private:
-    // Text the game did not make valid UTF-8 is written with replacement characters, never lost.
-    static std::string Dump(const Json& j) {
-        return j.dump(-1, ' ', false, Json::error_handler_t::replace);
-    }
-
-    World& world_;
-    std::ostream& out_;
-    double startTime_;
-    std::uint64_t startFrame_;
-    const Json* pattern_ = nullptr;
-    bool matched_ = false;
-    std::string firstError_;
-};
-
 // What ends a run early: the exit code and the one line said about it.
 struct Stop {
     int code;
     std::string message;
 };
 
-// The controller's flags the trace follows, in the order their changes are written.
-struct Flag {
-    const char* name;
-    bool GameManager::*member;
-};
-constexpr Flag FLAGS[] = {
-    {"doingSetup", &GameManager::doingSetup},
-    {"isDoorStuck", &GameManager::isDoorStuck},
-    {"isStartingCutscene", &GameManager::isStartingCutscene},
-    {"isStartingFreeGameCinematic", &GameManager::isStartingFreeGameCinematic},
-    {"hasDoneFreeGameCinematic", &GameManager::hasDoneFreeGameCinematic},
-    {"playerIsKillable", &GameManager::playerIsKillable},
-    {"isCounting", &GameManager::isCounting},
-    {"isGameOver", &GameManager::isGameOver},
-    {"isGameWon", &GameManager::isGameWon},
-    {"isBedroomGhostDead", &GameManager::isBedroomGhostDead},
-    {"isBathroomGhostDead", &GameManager::isBathroomGhostDead},
-    {"worldIsGlitching", &GameManager::worldIsGlitching},
-    {"fell", &GameManager::fell},
-    {"died", &GameManager::died},
-};
-constexpr std::size_t FLAG_COUNT = std::size(FLAGS);
-
 // One run: the sinks installed for its life, the frames it plays and the script's steps.
 class ScriptedRun {
 public:
-    ScriptedRun(World& world, std::ostream& out)
-        : world_(world),
-          writer_(world, out),
-          sink_([this](std::string_view event, const Json& fields) {
-              writer_.Write(event, fields);
-          }) {
-        engine::SetLogSink([](std::string_view line) {
-            engine::trace::Emit("log", Json{{"line", std::string(line)}});
-        });
-        // A scene without a controller (the start screen) is announced here; the controller
-        // announces every load it hears, with its level count.
-        sceneSubscription_ = world_.SubscribeSceneLoaded([this](const std::string& scene) {
-            if (!world_.FindObjectOfType<GameManager>())
-                engine::trace::Emit("scene", Json{{"name", scene}, {"level", 0}});
-        });
-    }
-    ~ScriptedRun() {
-        world_.UnsubscribeSceneLoaded(sceneSubscription_);
-        engine::SetLogSink(nullptr);
-    }
+    ScriptedRun(World& world, std::ostream& out) : world_(world), recorder_(world, out) {}
     ScriptedRun(const ScriptedRun&) = delete;
     ScriptedRun& operator=(const ScriptedRun&) = delete;
 
     // After the first scene has loaded: its flags are where the run starts from.
     void Started() {
-        PollFlags();
+        recorder_.Frame();
         CheckStopped();
     }
 
@@ -250,7 +143,7 @@ private:
                     if (c->Type() == set.type) set.set(*c);
             }
             // A flag set by the script changes at this frame, not at the next one's end.
-            PollFlags();
+            recorder_.Frame();
         } else {
             PlayInputStep(
                 world_, s, [this] { Frame(); }, "step " + std::to_string(step_));
@@ -259,11 +152,11 @@ private:
     }
 
     void PlayUntilEvent(const ScriptStep& s) {
-        writer_.Watch(&s.pattern);
+        recorder_.Watch(&s.pattern);
         const double start = world_.time.time;
-        while (!writer_.Matched()) {
+        while (!recorder_.Matched()) {
             if (world_.time.time - start >= s.seconds - TIME_SLACK) {
-                writer_.Watch(nullptr);
+                recorder_.Watch(nullptr);
                 std::ostringstream seconds;
                 seconds << s.seconds;
                 throw Stop{3, "step " + std::to_string(step_) + ": until " + s.pattern.dump() +
@@ -271,7 +164,7 @@ private:
             }
             Frame();
         }
-        writer_.Watch(nullptr);
+        recorder_.Watch(nullptr);
     }
 
     void PlayFor(double seconds) {
@@ -281,34 +174,16 @@ private:
     void Frame() {
         world_.Step(world_.frameTime);
         ++frames_;
-        PollFlags();
+        recorder_.Frame();
         CheckStopped();
     }
 
     void CheckStopped() {
-        if (writer_.Failed()) throw Stop{1, "the game stopped: " + writer_.FirstError()};
+        if (recorder_.Failed()) throw Stop{1, "the game stopped: " + recorder_.FirstError()};
         if (world_.app.quitRequested) {
             // As the window would close: nothing more is played.
             engine::trace::Emit("quit");
             throw Stop{0, ""};
-        }
-    }
-
-    void PollFlags() {
-        GameManager* gm = GameManager::instance;
-        if (gm != flagsOf_) {
-            // A new controller: its flags are where it starts, not changes.
-            flagsOf_ = gm;
-            if (gm)
-                for (std::size_t i = 0; i < FLAG_COUNT; ++i) flags_[i] = gm->*FLAGS[i].member;
-            return;
-        }
-        if (!gm) return;
-        for (std::size_t i = 0; i < FLAG_COUNT; ++i) {
-            const bool value = gm->*FLAGS[i].member;
-            if (value == flags_[i]) continue;
-            flags_[i] = value;
-            engine::trace::Emit("flag", Json{{"name", FLAGS[i].name}, {"value", value}});
         }
     }
 
@@ -334,14 +209,10 @@ private:
     }
 
     World& world_;
-    TraceWriter writer_;
-    engine::trace::ScopedSink sink_;
-    int sceneSubscription_ = 0;
+    TraceRecorder recorder_;
     double startTime_ = world_.time.time;
     std::uint64_t frames_ = 0;
     std::size_t step_ = 0;
-    GameManager* flagsOf_ = nullptr;
-    bool flags_[FLAG_COUNT] = {};
 };
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

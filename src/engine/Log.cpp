@@ -58,9 +58,10 @@ bool LogCapture::Contains(std::string_view text) const {
                        [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
-void SetLogSink(std::function<void(std::string_view)> sink) {
+std::function<void(std::string_view)> SetLogSink(std::function<void(std::string_view)> sink) {
     std::lock_guard<std::recursive_mutex> lock(Writing());
-    Sink() = std::move(sink);
+    std::swap(Sink(), sink);
+    return sink;
 }
 void SetLogEcho(bool echo) {
     std::lock_guard<std::recursive_mutex> lock(Writing());

@@ -30,8 +30,9 @@ private:
     std::vector<std::string> lines_;
 };
 
-// Where lines go besides captures; stderr by default. The app may send them to a file.
-void SetLogSink(std::function<void(std::string_view)> sink);
+// Where lines go besides captures; stderr by default. The app may send them to a file. Returns
+// the sink it replaces, so that a listener can pass lines on and put it back.
+std::function<void(std::string_view)> SetLogSink(std::function<void(std::string_view)> sink);
 // Silences the default stderr sink (tests run quiet unless they fail).
 void SetLogEcho(bool echo);
 

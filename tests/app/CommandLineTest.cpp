@@ -29,6 +29,7 @@ TEST(CommandLine, ArgumentsToOptions) {
         {{"--help"}, with([](Options& o) { o.help = true; })},
         {{"-h"}, with([](Options& o) { o.help = true; })},
         {{"--check-data"}, with([](Options& o) { o.checkData = true; })},
+        {{"--trace", "/tmp/t.jsonl"}, with([](Options& o) { o.trace = "/tmp/t.jsonl"; })},
         {{"--seed", "ABC DEF"}, with([](Options& o) { o.seed = "ABC DEF"; })},
         {{"--seed=123"}, with([](Options& o) { o.seed = "123"; })},
         {{"--fullscreen"}, with([](Options& o) { o.fullscreen = true; })},
@@ -61,6 +62,7 @@ TEST(CommandLine, ArgumentsToOptions) {
         const Options& o = parsed.options;
         EXPECT_EQ(o.help, c.want.help);
         EXPECT_EQ(o.checkData, c.want.checkData);
+        EXPECT_EQ(o.trace, c.want.trace);
         EXPECT_EQ(o.freeGame, c.want.freeGame);
         EXPECT_EQ(o.debug, c.want.debug);
         EXPECT_EQ(o.fullscreen, c.want.fullscreen);
@@ -78,6 +80,8 @@ TEST(CommandLine, ErrorsAreOneLine) {
         {{"-x"}, "unknown option -x"},
         {{"--seed"}, "--seed needs a value"},
         {{"--seed="}, "--seed needs a value"},
+        {{"--trace"}, "--trace needs a value"},
+        {{"--trace="}, "--trace needs a file"},
         {{"--set"}, "--set needs a value"},
         {{"--set", "GameManager.isFreeGame"}, "--set expects Component.field=value"},
         {{"--free=yes"}, "--free takes no value"},
@@ -106,7 +110,7 @@ TEST(CommandLine, ErrorsAreOneLine) {
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = app::Usage();
     for (const char* option : {"--free", "--seed", "--debug", "--fullscreen", "--windowed", "--set",
-                               "--check-data", "--help", "floor", "run", "--script"})
+                               "--check-data", "--trace", "--help", "floor", "run", "--script"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/SaveLoop.h"
+#include "engine/DataError.h"
 #include "platform/PrefStore.h"
 #include "platform/Settings.h"
 #include "support/GameAssets.h"
@@ -297,6 +298,60 @@ TEST(GameExit, QuitsCleanWithNothingLeftForTheLeakCheck) {
     const std::string said = ReadText(errors);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
     EXPECT_EQ(said.find("LeakSanitizer"), std::string::npos) << said;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+// A windowed play asked for its trace writes the events `vesperholt run` prints, a line each as
+// they come, and its log still reaches the log file; a trace it cannot write stops it at once.
+TEST(GameTrace, AWindowedPlayWritesItsTraceAndItsLogAsBefore) {
+    const fs::path folder =
+        fs::temp_directory_path() /
+        ("vesperholt-trace-" + std::to_string(static_cast<long long>(getpid())));
+    fs::create_directories(folder);
+    const std::string trace = (folder / "trace.jsonl").string();
+    const std::string errors = (folder / "stderr.txt").string();
+    {
+        GameProcess game({"--windowed", "--trace", trace}, HeadlessGameEnv(folder.string()),
+                         errors);
+        ASSERT_TRUE(game.Started());
+        // The start screen's loading line is written while the game runs.
+        const auto until = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < until && ReadText(trace).find("\"Loading") == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        game.Signal(SIGTERM);
+        const int status = game.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(errors);
+    }
+    std::ifstream in(trace);
+    std::vector<engine::Json> events;
+    for (std::string line; std::getline(in, line);) {
+        ASSERT_NO_THROW(events.push_back(engine::Json::parse(line))) << line;
+        ASSERT_TRUE(events.back().is_object()) << line;
+        EXPECT_EQ(line.rfind("{\"t\":", 0), 0u) << "stamped first: " << line;
+        EXPECT_TRUE(events.back().contains("frame") && events.back().contains("event")) << line;
+    }
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front()["event"], "scene") << "the first scene's load comes first";
+    bool loading = false, played = false;
+    for (const engine::Json& e : events) {
+        loading = loading || (e["event"] == "text" && e.value("object", "") == "Loading");
+        played = played || (e["event"] == "log" && e.value("line", "") == "Playing start");
+    }
+    EXPECT_TRUE(loading);
+    EXPECT_TRUE(played);
+    EXPECT_NE(ReadText((folder / "Vesperholt" / "Vesperholt" / "vesperholt.log").string())
+                  .find("Playing start"),
+              std::string::npos)
+        << "the log file keeps its lines";
+
+    GameProcess refused({"--windowed", "--trace", (folder / "no-such-folder" / "t").string()},
+                        HeadlessGameEnv(folder.string()), errors);
+    ASSERT_TRUE(refused.Started());
+    const int status = refused.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_NE(ReadText(errors).find("cannot write the trace to"), std::string::npos)
+        << ReadText(errors);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
 }

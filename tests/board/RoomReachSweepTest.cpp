@@ -345,76 +345,97 @@ TEST(SlowRoomReachSweep, EveryDoorOfABurnedRoomLeadsToItsHoleAndItsOtherDoors) {
         << shown;
 }
 
-// From every door of a haunted bedroom Mark can walk past the bed, up the column beside it on
-// the door's side, to both corners of that column: the one way the stalker following him meets
-// the bed's ghost.
-std::string NoWayPastTheBed(FloorWorld& f, Cell c) {
-    const BoardManager& b = *f.board;
-    RoomWalk walk(f);
-    std::optional<Vec2> bed;
+// From every door of a haunted room Mark can walk past its haunted piece (the bed, the shower),
+// up the column beside it on the door's side, to both corners of that column: the one way the
+// stalker following him meets the room's ghost.
+std::optional<Vec2> HauntedPieceIn(const BoardManager& b, Cell c, const std::string& piece) {
     for (int x = int(c.Start().x); x < int(c.Start().x) + 6; ++x)
         for (int y = int(c.Start().y); y < int(c.Start().y) + 8; ++y)
-            if (const tile* t = b.savedStaticObjects.Get(x, y);
-                t && t->layer_1 == "MidBedHauntedFurnature")
-                bed = Vec2{float(x), float(y)};
-    if (!bed) return "no haunted bed";
+            if (const tile* t = b.savedStaticObjects.Get(x, y); t && t->layer_1 == piece)
+                return Vec2{float(x), float(y)};
+    return std::nullopt;
+}
+
+std::string NoWayPastTheHauntedPiece(FloorWorld& f, Cell c, const std::string& piece) {
+    const BoardManager& b = *f.board;
+    RoomWalk walk(f);
+    const std::optional<Vec2> haunted = HauntedPieceIn(b, c, piece);
+    if (!haunted) return "no " + piece;
     for (Vec2 door : walk.Doors(c.Start())) {
         const Vec2 in =
             BoardManager::GetDoorArrivalLocation(
                 b.savedStaticObjects.Get(int(door.x), int(door.y))->layer_0.value_or(""),
                 {door.x, door.y, 0})
                 .XY();
-        const int column = int(in.x) != int(bed->x) ? int(in.x) : int(bed->x) - 1;
+        const int column = int(in.x) != int(haunted->x) ? int(in.x) : int(haunted->x) - 1;
         const auto reached = walk.From(door);
-        for (int y = int(bed->y) - 1; y <= int(bed->y) + 1; ++y)
+        for (int y = int(haunted->y) - 1; y <= int(haunted->y) + 1; ++y)
             if (!reached.count({column, y}))
                 return "from the door at " + std::to_string(int(door.x)) + "," +
                        std::to_string(int(door.y)) + " the tile " + std::to_string(column) + "," +
-                       std::to_string(y) + " beside the bed is out of reach";
+                       std::to_string(y) + " beside the " + piece + " is out of reach";
     }
     return {};
 }
 
-TEST(SlowRoomReachSweep, EveryHauntedBedroomLetsMarkPastTheBedOnItsDoorsSide) {
-    Tally tally;
-    for (const std::string seed : {"s3", "bed1"}) {
-        auto f = SweepFloor(seed, {"BoardManager.forceBedroomGhost=true"});
-        BoardManager& b = *f->board;
-        auto check = [&](Cell c, const std::string& how) {
-            ++tally.arrivals;
-            if (std::string why = NoWayPastTheBed(*f, c); !why.empty())
-                tally.failures.push_back(how + ": " + why + "\n" + Picture(b, c));
-        };
-        ForEachFirstArrival(*f, 3, [&](Cell c, char side, int along) {
-            b.hasBedroomGhost = false;
-            Arrive(*f, c, side, along);
-            const std::string how = seed + " cell " + std::to_string(c.x) + "," +
-                                    std::to_string(c.y) + " built from " + side +
-                                    std::to_string(along);
-            ++tally.rooms;
-            check(c, how);
-            // A later arrival by another side cuts its own door, with its own way past the bed.
-            const std::vector<tile> built = Saved(b, c);
-            for (char later : {'T', 'B', 'L', 'R'}) {
-                const Cell m = From(c, later);
-                if (!OnFloor(m) || IsStoryCell(b, m)) continue;
-                if (b.GetDoorPosition(c.Start(), ArrivalDoor(later)) != Vec2{-1, -1}) continue;
-                TakeDown(*f);
-                Restore(b, c, built);
-                Arrive(*f, c, later, 1);
-                ++tally.cutArrivals;
-                check(c, how + ", then in from " + later);
-            }
-        });
+TEST(SlowRoomReachSweep, EveryHauntedRoomLetsMarkPastItsHauntedPieceOnTheDoorsSide) {
+    struct Kind {
+        const char* room;
+        const char* force;
+        bool BoardManager::*placed;
+        const char* piece;
+    };
+    const Kind kinds[] = {
+        {"haunted bedrooms", "BoardManager.forceBedroomGhost=true", &BoardManager::hasBedroomGhost,
+         "MidBedHauntedFurnature"},
+        {"haunted bathrooms", "BoardManager.forceBathroomGhost=true",
+         &BoardManager::hasBathroomGhost, "MidShowerHauntedFurnature"},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.room);
+        Tally tally;
+        for (const std::string seed : {"s3", "bed1"}) {
+            auto f = SweepFloor(seed, {kind.force});
+            BoardManager& b = *f->board;
+            auto check = [&](Cell c, const std::string& how) {
+                ++tally.arrivals;
+                if (std::string why = NoWayPastTheHauntedPiece(*f, c, kind.piece); !why.empty())
+                    tally.failures.push_back(how + ": " + why + "\n" + Picture(b, c));
+            };
+            ForEachFirstArrival(*f, 3, [&](Cell c, char side, int along) {
+                b.*kind.placed = false;
+                Arrive(*f, c, side, along);
+                // A cell or a side the haunted room's template does not take gets another kind.
+                if (!HauntedPieceIn(b, c, kind.piece)) return;
+                const std::string how = seed + " cell " + std::to_string(c.x) + "," +
+                                        std::to_string(c.y) + " built from " + side +
+                                        std::to_string(along);
+                ++tally.rooms;
+                check(c, how);
+                // A later arrival by another side cuts its own door, with its own way past.
+                const std::vector<tile> built = Saved(b, c);
+                for (char later : {'T', 'B', 'L', 'R'}) {
+                    const Cell m = From(c, later);
+                    if (!OnFloor(m) || IsStoryCell(b, m)) continue;
+                    if (b.GetDoorPosition(c.Start(), ArrivalDoor(later)) != Vec2{-1, -1}) continue;
+                    TakeDown(*f);
+                    Restore(b, c, built);
+                    Arrive(*f, c, later, 1);
+                    ++tally.cutArrivals;
+                    check(c, how + ", then in from " + later);
+                }
+            });
+        }
+        std::string shown;
+        for (std::size_t i = 0; i < tally.failures.size() && i < 6; ++i)
+            shown += tally.failures[i] + "\n";
+        EXPECT_GT(tally.rooms, 100);
+        EXPECT_TRUE(tally.failures.empty())
+            << tally.failures.size() << " of " << tally.arrivals << " arrivals ("
+            << tally.cutArrivals << " through a cut door) into " << tally.rooms << " " << kind.room
+            << ":\n"
+            << shown;
     }
-    std::string shown;
-    for (std::size_t i = 0; i < tally.failures.size() && i < 6; ++i)
-        shown += tally.failures[i] + "\n";
-    EXPECT_GT(tally.rooms, 100);
-    EXPECT_TRUE(tally.failures.empty())
-        << tally.failures.size() << " of " << tally.arrivals << " arrivals (" << tally.cutArrivals
-        << " through a cut door) into " << tally.rooms << " haunted bedrooms:\n"
-        << shown;
 }
 
 }  // namespace
