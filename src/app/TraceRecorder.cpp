@@ -131,9 +131,12 @@ struct TraceRecorder::State {
 TraceRecorder::TraceRecorder(World& world, std::ostream& out)
     : state_(std::make_unique<State>(world, out)) {
     // Log lines go into the trace and on to wherever they went before (the window's log file).
-    state_->previousLog = engine::SetLogSink([this](std::string_view line) {
-        engine::trace::Emit("log", Json{{"line", std::string(line)}});
-        if (state_->previousLog) state_->previousLog(line);
+    engine::WrapLogSink([this](std::function<void(std::string_view)> previous) {
+        state_->previousLog = previous;
+        return [previous = std::move(previous)](std::string_view line) {
+            engine::trace::Emit("log", Json{{"line", std::string(line)}});
+            if (previous) previous(line);
+        };
     });
     // A scene without a controller (the start screen) is announced here; the controller
     // announces every load it hears, with its level count.

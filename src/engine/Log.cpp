@@ -58,10 +58,14 @@ bool LogCapture::Contains(std::string_view text) const {
                        [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
-std::function<void(std::string_view)> SetLogSink(std::function<void(std::string_view)> sink) {
+void SetLogSink(std::function<void(std::string_view)> sink) {
     std::lock_guard<std::recursive_mutex> lock(Writing());
-    std::swap(Sink(), sink);
-    return sink;
+    Sink() = std::move(sink);
+}
+void WrapLogSink(const std::function<std::function<void(std::string_view)>(
+                     std::function<void(std::string_view)>)>& wrap) {
+    std::lock_guard<std::recursive_mutex> lock(Writing());
+    Sink() = wrap(std::move(Sink()));
 }
 void SetLogEcho(bool echo) {
     std::lock_guard<std::recursive_mutex> lock(Writing());

@@ -30,9 +30,12 @@ private:
     std::vector<std::string> lines_;
 };
 
-// Where lines go besides captures; stderr by default. The app may send them to a file. Returns
-// the sink it replaces, so that a listener can pass lines on and put it back.
-std::function<void(std::string_view)> SetLogSink(std::function<void(std::string_view)> sink);
+// Where lines go besides captures; stderr by default. The app may send them to a file.
+void SetLogSink(std::function<void(std::string_view)> sink);
+// Replaces the sink with what `wrap` makes of the one in place, in one step under the log's lock,
+// so that a listener can pass every line on to the sink it wraps, whatever thread logs meanwhile.
+void WrapLogSink(const std::function<std::function<void(std::string_view)>(
+                     std::function<void(std::string_view)>)>& wrap);
 // Silences the default stderr sink (tests run quiet unless they fail).
 void SetLogEcho(bool echo);
 
